@@ -1,0 +1,79 @@
+#include "controls.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A definition's texts break lines with CR LF, as the boxes' texts do; on screen that is a
+// new line.
+QString DisplayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(u"\r\n"_s, u"\n"_s);
+    return shown;
+}
+
+QLabel *MakeAnyLabel(const ControlDefinition &definition, QWidget *parent)
+{
+    auto *label = new QLabel(DisplayText(definition.text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+QWidget *MakeEditBox(const ControlDefinition &, QWidget *parent)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    box->setFocusPolicy(Qt::StrongFocus);
+
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    // The selection is shown only while the box has the focus.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    box->setPalette(palette);
+    return box;
+}
+
+QWidget *MakeLabel(const ControlDefinition &definition, QWidget *parent)
+{
+    QLabel *label = MakeAnyLabel(definition, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(false);
+    return label;
+}
+
+QWidget *MakeMultiLineLabel(const ControlDefinition &definition, QWidget *parent)
+{
+    QLabel *label = MakeAnyLabel(definition, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget *MakePushButton(const ControlDefinition &definition, QWidget *parent)
+{
+    auto *button = new QPushButton(DisplayText(definition.text), parent);
+    // Never the default button: Enter must not press it from anywhere in the window.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "mainwindow.h"
+#include "registry.h"
+#include "windowdefinition.h"
+
+#include <memory>
+
+class UiRequests;
+
+// Builds the main window from its definition: the window and every control hidden, then the
+// controls shown, then the window's created event, then the window shown centred. A window or
+// control that cannot be made goes to the fatal-error report, and this does not return. Gives
+// nullptr when the created handler destroyed the window.
+MainWindow *LoadStartupWindow(const WindowDefinition &definition, const Registry &registry,
+                              std::shared_ptr<UiRequests> requests);

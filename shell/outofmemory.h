@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstddef>
+
+// Memory that cannot be had ends the program through the fatal-error report, which names the
+// number of bytes asked for when it is known (bytes > 0). Installed for the whole process: the
+// program's operator new reports here instead of throwing, and so does an exhausted Qt.
+[[noreturn]] void ReportOutOfMemory(std::size_t bytes);

@@ -1,0 +1,106 @@
+#include "runrequests.h"
+
+#include "boxtext.h"
+#include "mainwindow.h"
+#include "uirequests.h"
+
+namespace {
+
+// Large enough that a million lines take a few hundred insertions, small enough that one
+// insertion takes a few milliseconds.
+constexpr std::size_t InsertionLimit = 256 * 1024;
+
+std::size_t IndexOf(Box box)
+{
+    return static_cast<std::size_t>(box);
+}
+
+} // namespace
+
+std::size_t InsertionLength(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    // No line holds CR LF, so every CR LF in the text ends a line.
+    std::size_t lineBreak = text.rfind(LineBreak, limit - LineBreak.size());
+    if (lineBreak == std::string_view::npos)
+        lineBreak = text.find(LineBreak, limit);
+    return lineBreak == std::string_view::npos ? text.size() : lineBreak + LineBreak.size();
+}
+
+RunRequests::RunRequests(MainWindow &window)
+    : m_requests(window.requests())
+    , m_start(window.control(StartButtonName()))
+{
+    for (Box box : {Box::Source, Box::Removal, Box::Result})
+        m_boxes[IndexOf(box)] = window.control<QPlainTextEdit>(BoxName(box));
+}
+
+Text RunRequests::ReadText(Box box)
+{
+    QString content;
+    m_requests->call([&] {
+        if (QPlainTextEdit *edit = m_boxes[IndexOf(box)])
+            content = BoxContent(*edit);
+    });
+    // The conversion runs here on the worker, so a box of megabytes holds up the UI thread
+    // only for the copy.
+    return TextOfBoxContent(content);
+}
+
+void RunRequests::AppendText(Box box, std::string_view text)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty() || m_pending.back().box != box)
+        m_pending.push_back({box, std::string()});
+    m_pending.back().text.append(text);
+    queueFlushLocked();
+}
+
+void RunRequests::EnableStart()
+{
+    std::lock_guard lock(m_mutex);
+    m_enableWanted = true;
+    queueFlushLocked();
+}
+
+void RunRequests::queueFlushLocked()
+{
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    m_requests->post([self = shared_from_this()] { self->flush(); });
+}
+
+void RunRequests::flush()
+{
+    bool enableNow = false;
+    if (m_inHand.empty()) {
+        std::lock_guard lock(m_mutex);
+        m_inHand.swap(m_pending);
+        m_inHandOffset = 0;
+        if (m_inHand.empty()) {
+            m_flushQueued = false;
+            enableNow = std::exchange(m_enableWanted, false);
+        }
+    }
+
+    if (!m_inHand.empty()) {
+        const Segment &segment = m_inHand.front();
+        const std::string_view rest = std::string_view(segment.text).substr(m_inHandOffset);
+        const std::size_t length = InsertionLength(rest, InsertionLimit);
+        if (QPlainTextEdit *box = m_boxes[IndexOf(segment.box)])
+            AppendToBox(*box, rest.substr(0, length));
+        m_inHandOffset += length;
+        if (m_inHandOffset == segment.text.size()) {
+            m_inHand.pop_front();
+            m_inHandOffset = 0;
+        }
+        m_requests->post([self = shared_from_this()] { self->flush(); });
+        return;
+    }
+
+    // Only now is every line of the run in its box.
+    if (enableNow && m_start)
+        m_start->setEnabled(true);
+}

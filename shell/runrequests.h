@@ -1,0 +1,59 @@
+#pragma once
+
+#include "removalwindow.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class MainWindow;
+class UiRequests;
+
+// The window as one run sees it from its worker thread. Reads are blocking requests served on
+// the UI thread. Appends are handed over at once and coalesced: the UI thread inserts all text
+// that is waiting, in order, in insertions of bounded size at line ends, and lets input,
+// painting and other runs' requests in between. One blocking request a line costs about
+// 160 us, which would make a million-line run take minutes.
+class RunRequests final : public RemovalWindow, public std::enable_shared_from_this<RunRequests>
+{
+public:
+    // UI thread.
+    explicit RunRequests(MainWindow &window);
+
+    Text ReadText(Box box) override;
+    void AppendText(Box box, std::string_view text) override;
+    void EnableStart() override;
+
+private:
+    struct Segment
+    {
+        Box box;
+        std::string text;
+    };
+
+    void queueFlushLocked();
+    void flush(); // UI thread
+
+    const std::shared_ptr<UiRequests> m_requests;
+    // Reached on the UI thread only; null once the window is gone.
+    std::array<QPointer<QPlainTextEdit>, 3> m_boxes;
+    QPointer<QWidget> m_start;
+
+    std::mutex m_mutex;
+    std::deque<Segment> m_pending;
+    bool m_flushQueued = false;
+    bool m_enableWanted = false;
+
+    // UI thread only: what the current flush is working through.
+    std::deque<Segment> m_inHand;
+    std::size_t m_inHandOffset = 0;
+};
+
+// The length of the first insertion to take from text: whole lines up to about limit bytes, or
+// the first line alone when it is longer.
+std::size_t InsertionLength(std::string_view text, std::size_t limit);

@@ -1,0 +1,41 @@
+#include "startclicked.h"
+
+#include "mainwindow.h"
+#include "outofmemory.h"
+#include "runremoval.h"
+#include "runrequests.h"
+
+#include <new>
+#include <system_error>
+#include <thread>
+
+void StartClicked(MainWindow &window)
+{
+    const StartButton startButton = window.definition().startButton;
+    QWidget *start = window.control(StartButtonName());
+    if (startButton == StartButton::DisabledDuringRun && start)
+        start->setEnabled(false);
+
+    auto run = std::make_shared<RunRequests>(window);
+    const bool started = StartWorker([run, startButton] { RunRemoval(*run, startButton); });
+
+    // Without a run nothing would enable the button again.
+    if (!started && startButton == StartButton::DisabledDuringRun && start)
+        start->setEnabled(true);
+}
+
+bool StartWorker(std::function<void()> entry)
+{
+    try {
+        std::thread([entry = std::move(entry)] {
+            try {
+                entry();
+            } catch (const std::bad_alloc &) {
+                ReportOutOfMemory(0);
+            }
+        }).detach();
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
+}

@@ -1,0 +1,167 @@
+#include "runremoval.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+// The window as plain strings; records what the run does to it, in order.
+class FakeWindow : public RemovalWindow
+{
+public:
+    std::string source;
+    std::string removal;
+    std::string result;
+    std::vector<std::string> calls;
+
+    Text ReadText(Box box) override
+    {
+        calls.push_back("read");
+        return box == Box::Source ? source : box == Box::Removal ? removal : result;
+    }
+    void AppendText(Box box, std::string_view text) override
+    {
+        EXPECT_EQ(box, Box::Result);
+        calls.push_back("append");
+        result.append(text);
+    }
+    void EnableStart() override { calls.push_back("enable"); }
+};
+
+// The rule as plainly as it can be written: a first-match scan of the removal lines, and
+// CR LF after every kept line but the source's last.
+std::string Reference(const std::string &source, const std::string &removal)
+{
+    auto split = [](const std::string &text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+            lines.push_back(text.substr(start, at - start));
+        if (start < text.size())
+            lines.push_back(text.substr(start));
+        return lines;
+    };
+    const std::vector<std::string> sourceLines = split(source);
+    const std::vector<std::string> removalLines = split(removal);
+    std::string result;
+    for (std::size_t i = 0; i < sourceLines.size(); ++i) {
+        bool found = false;
+        for (const std::string &removed : removalLines) {
+            if (removed == sourceLines[i]) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            result += sourceLines[i] + (i + 1 == sourceLines.size() ? "" : "\r\n");
+    }
+    return result;
+}
+
+struct RunCase
+{
+    const char *name;
+    std::string source;
+    std::string removal;
+    std::string result;
+};
+
+class RunRemovalTest : public testing::TestWithParam<RunCase>
+{
+};
+
+} // namespace
+
+TEST_P(RunRemovalTest, KeepsTheLinesThatNoRemovalLineEquals)
+{
+    const RunCase &c = GetParam();
+    FakeWindow window;
+    window.source = c.source;
+    window.removal = c.removal;
+    RunRemoval(window, StartButton::StaysEnabled);
+    EXPECT_EQ(window.result, c.result);
+    EXPECT_EQ(window.result, Reference(c.source, c.removal));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunRemovalTest,
+    testing::Values(RunCase{"empty_source", "", "a", ""},
+                    RunCase{"empty_removal_drops_final_break", "a\r\nb\r\n", "", "a\r\nb"},
+                    RunCase{"middle_line_removed", "a\r\nb\r\nc", "b", "a\r\nc"},
+                    RunCase{"last_line_removed_keeps_break_of_kept", "a\r\nb", "b", "a\r\n"},
+                    RunCase{"repeated_source_lines_all_removed", "a\r\na\r\nb", "a", "b"},
+                    RunCase{"repeated_removal_lines_change_nothing", "a\r\nb\r\nc", "b\r\nb\r\nb", "a\r\nc"},
+                    RunCase{"empty_line_kept", "a\r\n\r\nb", "", "a\r\n\r\nb"},
+                    RunCase{"empty_line_removed", "a\r\n\r\nb", "\r\n", "a\r\nb"},
+                    RunCase{"empty_last_line_kept_adds_nothing", "a\r\n\r\n", "x", "a\r\n"},
+                    RunCase{"trailing_space_differs", "a ", "a", "a "},
+                    RunCase{"case_differs", "A", "a", "A"},
+                    RunCase{"lone_cr_line_compared_whole", "a\rb\r\nc", "a", "a\rb\r\nc"},
+                    RunCase{"lone_lf_line_removed_whole", "a\nb\r\nc", "a\nb", "c"},
+                    RunCase{"cr_before_break", "a\r\r\nb", "a", "a\r\r\nb"},
+                    RunCase{"multibyte_one_character_differs", "中文一\r\n中文二", "中文一", "中文二"},
+                    RunCase{"nul_bytes_compared", "a\0b\r\na\0c"s, "a\0b"s, "a\0c"s},
+                    RunCase{"every_line_removed", "a\r\nb", "b\r\na", ""}),
+    [](const testing::TestParamInfo<RunCase> &info) { return std::string(info.param.name); });
+
+TEST(RunRemovalTest, SecondRunAppendsToWhatTheBoxHolds)
+{
+    FakeWindow window;
+    window.source = "a\r\nb";
+    RunRemoval(window, StartButton::StaysEnabled);
+    RunRemoval(window, StartButton::StaysEnabled);
+    EXPECT_EQ(window.result, "a\r\nba\r\nb");
+}
+
+TEST(RunRemovalTest, ReadsEachBoxOnceThenAppendsLineByLine)
+{
+    FakeWindow window;
+    window.source = "1\r\n2\r\n3\r\n4";
+    window.removal = "2\r\n3";
+    RunRemoval(window, StartButton::StaysEnabled);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"read", "read", "append", "append"}));
+}
+
+TEST(RunRemovalTest, StartIsEnabledAfterTheLastAppendOnlyWhenHeld)
+{
+    FakeWindow held;
+    held.source = "1\r\n2";
+    RunRemoval(held, StartButton::DisabledDuringRun);
+    EXPECT_EQ(held.calls, (std::vector<std::string>{"read", "read", "append", "append", "enable"}));
+
+    FakeWindow emptyRun;
+    RunRemoval(emptyRun, StartButton::DisabledDuringRun);
+    EXPECT_EQ(emptyRun.calls, (std::vector<std::string>{"read", "read", "enable"}));
+
+    FakeWindow free;
+    free.source = "1";
+    RunRemoval(free, StartButton::StaysEnabled);
+    EXPECT_EQ(free.calls, (std::vector<std::string>{"read", "read", "append"}));
+}
+
+// Many lines over a small alphabet: the hash set meets collisions, repeats, empty lines and
+// prefixes of one another, and must answer exactly as the linear scan does.
+TEST(RunRemovalTest, AgreesWithTheScanOnManyRandomTexts)
+{
+    std::mt19937 random(20261222);
+    const std::string alphabet[] = {"a", "b", " ", "\r", "\n", "\r\n", "中", "\xF0\x9F\x98\x80"};
+    auto randomText = [&](int pieces) {
+        std::string text;
+        std::uniform_int_distribution<int> pick(0, 7);
+        for (int i = 0; i < pieces; ++i)
+            text += alphabet[pick(random)];
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        FakeWindow window;
+        window.source = randomText(round * 4);
+        window.removal = randomText(round);
+        RunRemoval(window, StartButton::StaysEnabled);
+        ASSERT_EQ(window.result, Reference(window.source, window.removal)) << "round " << round;
+    }
+}
