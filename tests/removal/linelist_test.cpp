@@ -24,6 +24,13 @@ struct SplitCase
     std::vector<std::string> lines;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SplitCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+
 class SplitLinesTest : public testing::TestWithParam<SplitCase>
 {
 };

@@ -71,6 +71,13 @@ struct RunCase
     std::string result;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RunCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+
 class RunRemovalTest : public testing::TestWithParam<RunCase>
 {
 };

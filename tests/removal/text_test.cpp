@@ -12,6 +12,13 @@ struct SameTextCase
     bool same;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SameTextCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+
 class SameTextTest : public testing::TestWithParam<SameTextCase>
 {
 };

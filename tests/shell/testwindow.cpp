@@ -1,0 +1,56 @@
+#include "testwindow.h"
+
+#include "boxtext.h"
+#include "loadstartupwindow.h"
+#include "registry.h"
+#include "uirequests.h"
+
+#include <QTest>
+
+TestWindow::TestWindow(const WindowDefinition &definition)
+    : m_pump(std::make_unique<UiRequestPump>(std::make_shared<UiRequests>()))
+    , m_window(LoadStartupWindow(definition, ShellRegistry(), m_pump->requests()))
+{
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+TestWindow::~TestWindow()
+{
+    // Runs still going find their requests dropped, as when the program ends.
+    m_pump->requests()->close();
+    delete m_window.data();
+}
+
+QPlainTextEdit &TestWindow::box(Box box) const
+{
+    return *m_window->control<QPlainTextEdit>(BoxName(box));
+}
+
+QPushButton &TestWindow::start() const
+{
+    return *m_window->control<QPushButton>(StartButtonName());
+}
+
+void TestWindow::clickStart() const
+{
+    QTest::mouseClick(&start(), Qt::LeftButton);
+}
+
+std::string TestWindow::textOf(Box which) const
+{
+    return TextOfBoxContent(BoxContent(box(which)));
+}
+
+void TestWindow::setText(Box which, const std::string &text) const
+{
+    box(which).clear();
+    AppendToBox(box(which), text);
+}
+
+std::string NumberedLines(int count, const char *prefix)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text.append(prefix).append(std::to_string(i)).append("\r\n");
+    return text;
+}

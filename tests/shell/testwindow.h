@@ -1,0 +1,36 @@
+#pragma once
+
+#include "mainwindow.h"
+#include "uirequestpump.h"
+#include "windowdefinition.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+
+// A main window loaded as the program loads it, with the pump that serves its workers.
+class TestWindow
+{
+public:
+    explicit TestWindow(const WindowDefinition &definition);
+    ~TestWindow();
+
+    MainWindow &window() const { return *m_window; }
+    QPlainTextEdit &box(Box box) const;
+    QPushButton &start() const;
+
+    void clickStart() const;
+
+    // The box's content as a run reads it: UTF-8 with CR LF line breaks.
+    std::string textOf(Box box) const;
+    void setText(Box box, const std::string &text) const;
+
+private:
+    std::unique_ptr<UiRequestPump> m_pump;
+    QPointer<MainWindow> m_window;
+};
+
+// "line 1" CR LF "line 2" ... up to count lines, with a CR LF after each line.
+std::string NumberedLines(int count, const char *prefix = "line ");

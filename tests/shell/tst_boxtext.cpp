@@ -1,0 +1,108 @@
+#include "boxtext.h"
+#include "testwindow.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// What the boxes give a run and take back from it must be exact for every character a box
+// can hold.
+class BoxTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readGivesUtf8WithCrLf_data();
+    void readGivesUtf8WithCrLf();
+    void appendPutsBackWhatWasRead_data();
+    void appendPutsBackWhatWasRead();
+    void typedLineBreaksReadAsCrLf();
+    void appendMovesCaretToEndAndCannotBeUndone();
+
+private:
+    TestWindow m_window{PlainWindowDefinition()};
+};
+
+void BoxTextTest::readGivesUtf8WithCrLf_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::addRow("empty") << QString() << QByteArray();
+    QTest::addRow("ascii") << u"abc"_s << QByteArray("abc");
+    QTest::addRow("no-break space stays") << u"a\u00a0b"_s << QByteArray("a\xC2\xA0" "b");
+    QTest::addRow("paragraph separator") << u"a\u2029b"_s << QByteArray("a\r\nb");
+    QTest::addRow("line separator") << u"a\u2028b"_s << QByteArray("a\r\nb");
+    QTest::addRow("other E2 80 sequences stay") << u"a\u2026\u2030"_s << QByteArray("a\xE2\x80\xA6\xE2\x80\xB0");
+    QTest::addRow("chinese") << u"中文\u2029行"_s << QByteArray("\xE4\xB8\xAD\xE6\x96\x87\r\n\xE8\xA1\x8C");
+    QTest::addRow("outside the BMP") << u"😀"_s << QByteArray("\xF0\x9F\x98\x80");
+    QTest::addRow("tab and spaces") << u"\t  \u2029 "_s << QByteArray("\t  \r\n ");
+    QTest::addRow("nul") << QString(u"a\0b"_s) << QByteArray("a\0b", 3);
+    QTest::addRow("decomposed stays decomposed") << u"e\u0301"_s << QByteArray("e\xCC\x81");
+}
+
+void BoxTextTest::readGivesUtf8WithCrLf()
+{
+    QFETCH(QString, content);
+    QFETCH(QByteArray, text);
+    QCOMPARE(QByteArray::fromStdString(TextOfBoxContent(content)), text);
+}
+
+void BoxTextTest::appendPutsBackWhatWasRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::addRow("lines") << QByteArray("one\r\ntwo\r\n");
+    QTest::addRow("empty lines") << QByteArray("\r\n\r\na\r\n\r\n");
+    QTest::addRow("no-break space") << QByteArray("a\xC2\xA0 b");
+    QTest::addRow("chinese and emoji") << QByteArray("原始文本\r\n\xF0\x9F\x98\x80");
+    QTest::addRow("nul") << QByteArray("a\0b\r\nc", 6);
+    QTest::addRow("long line") << QByteArray(100000, 'x');
+}
+
+void BoxTextTest::appendPutsBackWhatWasRead()
+{
+    QFETCH(QByteArray, text);
+    QPlainTextEdit &box = m_window.box(Box::Result);
+    box.clear();
+    AppendToBox(box, text.toStdString());
+    QCOMPARE(QByteArray::fromStdString(m_window.textOf(Box::Result)), text);
+}
+
+void BoxTextTest::typedLineBreaksReadAsCrLf()
+{
+    QPlainTextEdit &box = m_window.box(Box::Source);
+    box.clear();
+    box.setFocus();
+    QTest::keyClicks(&box, u"a"_s);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClicks(&box, u"b"_s);
+    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&box, u"c\u00a0"_s);
+    QCOMPARE(m_window.textOf(Box::Source), "a\r\nb\r\nc\xC2\xA0");
+}
+
+void BoxTextTest::appendMovesCaretToEndAndCannotBeUndone()
+{
+    QPlainTextEdit &box = m_window.box(Box::Result);
+    box.clear();
+    box.setFocus();
+    QTest::keyClicks(&box, u"typed"_s);
+    box.moveCursor(QTextCursor::Start);
+
+    AppendToBox(box, "\r\nappended");
+    QVERIFY(box.textCursor().atEnd());
+    QCOMPARE(m_window.textOf(Box::Result), "typed\r\nappended");
+
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_window.textOf(Box::Result), "typed\r\nappended");
+    QVERIFY(!box.document()->isUndoAvailable());
+
+    // Typing after the append can be undone as usual.
+    QTest::keyClicks(&box, u"!"_s);
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_window.textOf(Box::Result), "typed\r\nappended");
+}
+
+QTEST_MAIN(BoxTextTest)
+#include "tst_boxtext.moc"

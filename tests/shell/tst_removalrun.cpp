@@ -1,0 +1,205 @@
+#include "testwindow.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int LongRun = 120000; // ms: generous for sanitizer builds on a loaded machine
+
+// Lines of a text, for comparing results whose runs interleave.
+std::vector<std::string> SortedLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+        lines.push_back(text.substr(start, at - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace
+
+// Runs started from the real Start button of a real window, their lines arriving through the
+// UI thread while the window goes on taking input.
+class RemovalRunTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clickFillsTheResultBox();
+    void secondRunAppendsToTheFirst();
+    void uiThreadKeepsTurningDuringALongRun();
+    void editingTheSourceDuringARunDoesNotChangeIt();
+    void typingIntoTheResultDuringARunGoesBeforeLaterLines();
+    void overlappingRunsEachDeliverEveryLineWhole();
+    void fullEditionHoldsStartDisabledUntilTheLastLine();
+    void fullEditionEnablesStartAtOnceForAnEmptySource();
+};
+
+void RemovalRunTest::clickFillsTheResultBox()
+{
+    TestWindow window(PlainWindowDefinition());
+    window.setText(Box::Source, "a\r\nb\r\nc\r\n中文\r\n\r\nA");
+    window.setText(Box::Removal, "b\r\na\r\n");
+    window.clickStart();
+    QTRY_COMPARE(window.textOf(Box::Result), "c\r\n中文\r\n\r\nA");
+    QVERIFY(window.start().isEnabled());
+}
+
+void RemovalRunTest::secondRunAppendsToTheFirst()
+{
+    TestWindow window(PlainWindowDefinition());
+    window.setText(Box::Source, "a\r\nb");
+    window.clickStart();
+    QTRY_COMPARE(window.textOf(Box::Result), "a\r\nb");
+    window.clickStart();
+    QTRY_COMPARE(window.textOf(Box::Result), "a\r\nba\r\nb");
+}
+
+void RemovalRunTest::uiThreadKeepsTurningDuringALongRun()
+{
+    TestWindow window(PlainWindowDefinition());
+    const std::string source = NumberedLines(300000);
+    window.setText(Box::Source, source);
+    window.setText(Box::Removal, "line 7\r\n");
+    std::string expected = source;
+    expected.erase(expected.find("line 7\r\n"), 8);
+    expected.resize(expected.size() - 2);
+
+    QElapsedTimer sinceLastTurn;
+    qint64 longestGap = 0;
+    int turns = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        longestGap = std::max(longestGap, sinceLastTurn.restart());
+        ++turns;
+    });
+
+    QElapsedTimer run;
+    run.start();
+    sinceLastTurn.start();
+    ticker.start();
+    window.clickStart();
+    QTRY_COMPARE_WITH_TIMEOUT(window.textOf(Box::Result).size(), expected.size(), LongRun);
+    const qint64 runTime = run.elapsed();
+    ticker.stop();
+
+    QCOMPARE(window.textOf(Box::Result), expected);
+    qInfo("run %lld ms, %d turns of the UI thread, longest gap %lld ms", runTime, turns, longestGap);
+    QVERIFY(turns > 2);
+    QVERIFY(longestGap < runTime);
+}
+
+void RemovalRunTest::editingTheSourceDuringARunDoesNotChangeIt()
+{
+    TestWindow window(PlainWindowDefinition());
+    const std::string source = NumberedLines(200000);
+    window.setText(Box::Source, source);
+    window.clickStart();
+    // Once lines arrive, the run has read both boxes.
+    QTRY_VERIFY(!window.box(Box::Result).document()->isEmpty());
+    window.setText(Box::Source, "changed");
+    window.setText(Box::Removal, "line 1");
+    QTRY_COMPARE_WITH_TIMEOUT(window.textOf(Box::Result).size(), source.size() - 2, LongRun);
+    QCOMPARE(window.textOf(Box::Result), source.substr(0, source.size() - 2));
+}
+
+void RemovalRunTest::typingIntoTheResultDuringARunGoesBeforeLaterLines()
+{
+    TestWindow window(PlainWindowDefinition());
+    const std::string source = NumberedLines(200000);
+    window.setText(Box::Source, source);
+    QPlainTextEdit &result = window.box(Box::Result);
+    window.clickStart();
+    QTRY_VERIFY(!result.document()->isEmpty());
+    result.setFocus();
+    QTest::keyClicks(&result, u"TYPED"_s);
+
+    const std::size_t expectedSize = source.size() - 2 + 5;
+    QTRY_COMPARE_WITH_TIMEOUT(window.textOf(Box::Result).size(), expectedSize, LongRun);
+    std::string text = window.textOf(Box::Result);
+    const std::size_t typedAt = text.find("TYPED");
+    QVERIFY(typedAt != std::string::npos);
+    QVERIFY2(typedAt > 0 && typedAt + 5 < text.size(), "typed text is neither first nor last");
+    // The typed text went in between two insertions, which end at a line end.
+    QCOMPARE(text.substr(typedAt - 2, 2), "\r\n");
+    text.erase(typedAt, 5);
+    QCOMPARE(text, source.substr(0, source.size() - 2));
+}
+
+void RemovalRunTest::overlappingRunsEachDeliverEveryLineWhole()
+{
+    TestWindow window(PlainWindowDefinition());
+    // The last line is removed, so every kept line arrives with its CR LF and lines of the
+    // two runs can only interleave whole.
+    const std::string source = NumberedLines(200000) + "last";
+    window.setText(Box::Source, source);
+    window.setText(Box::Removal, "last");
+    window.clickStart();
+    window.clickStart();
+    QVERIFY(window.start().isEnabled());
+
+    const std::size_t oneRun = source.size() - 4;
+    QTRY_COMPARE_WITH_TIMEOUT(window.textOf(Box::Result).size(), 2 * oneRun, LongRun);
+    std::vector<std::string> twice = SortedLines(NumberedLines(200000) + NumberedLines(200000));
+    QCOMPARE(SortedLines(window.textOf(Box::Result)), twice);
+}
+
+void RemovalRunTest::fullEditionHoldsStartDisabledUntilTheLastLine()
+{
+    TestWindow window(FullWindowDefinition());
+    const std::string source = NumberedLines(100000);
+    window.setText(Box::Source, source);
+
+    std::string resultWhenEnabled;
+    class EnableWatch : public QObject
+    {
+    public:
+        EnableWatch(TestWindow &window, std::string &seen)
+            : m_window(window)
+            , m_seen(seen)
+        {
+        }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::EnabledChange && m_window.start().isEnabled())
+                m_seen = m_window.textOf(Box::Result);
+            return false;
+        }
+
+    private:
+        TestWindow &m_window;
+        std::string &m_seen;
+    } watch(window, resultWhenEnabled);
+    window.start().installEventFilter(&watch);
+
+    window.clickStart();
+    QVERIFY(!window.start().isEnabled());
+    // A click on the disabled button starts nothing.
+    window.clickStart();
+    QTRY_VERIFY_WITH_TIMEOUT(window.start().isEnabled(), LongRun);
+    QCOMPARE(resultWhenEnabled, source.substr(0, source.size() - 2));
+    QCOMPARE(window.textOf(Box::Result), resultWhenEnabled);
+}
+
+void RemovalRunTest::fullEditionEnablesStartAtOnceForAnEmptySource()
+{
+    TestWindow window(FullWindowDefinition());
+    window.setText(Box::Removal, "a");
+    window.clickStart();
+    QVERIFY(!window.start().isEnabled());
+    QTRY_VERIFY(window.start().isEnabled());
+    QVERIFY(window.box(Box::Result).document()->isEmpty());
+}
+
+QTEST_MAIN(RemovalRunTest)
+#include "tst_removalrun.moc"
