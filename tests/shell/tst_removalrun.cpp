@@ -1,8 +1,13 @@
 #include "testwindow.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -42,6 +47,7 @@ private slots:
     void overlappingRunsEachDeliverEveryLineWhole();
     void fullEditionHoldsStartDisabledUntilTheLastLine();
     void fullEditionEnablesStartAtOnceForAnEmptySource();
+    void fullEditionEnablesStartAgainWhenNoThreadCanStart();
 };
 
 void RemovalRunTest::clickFillsTheResultBox()
@@ -198,6 +204,40 @@ void RemovalRunTest::fullEditionEnablesStartAtOnceForAnEmptySource()
     window.clickStart();
     QVERIFY(!window.start().isEnabled());
     QTRY_VERIFY(window.start().isEnabled());
+    QVERIFY(window.box(Box::Result).document()->isEmpty());
+}
+
+void RemovalRunTest::fullEditionEnablesStartAgainWhenNoThreadCanStart()
+{
+    TestWindow window(FullWindowDefinition());
+    window.setText(Box::Source, "a");
+
+    // Leave the process too little address space for a thread's stack, so that starting the
+    // worker fails as it does on a system out of threads. The default stack is made larger
+    // than any that an ended thread left in the C library's cache of stacks for reuse.
+    pthread_attr_t defaults;
+    QCOMPARE(pthread_getattr_default_np(&defaults), 0);
+    std::size_t savedStack = 0;
+    pthread_attr_getstacksize(&defaults, &savedStack);
+    pthread_attr_setstacksize(&defaults, 512 * 1024 * 1024);
+    QCOMPARE(pthread_setattr_default_np(&defaults), 0);
+    QFile statm(u"/proc/self/statm"_s);
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const rlim_t mapped = statm.readAll().split(' ').first().toULongLong() * sysconf(_SC_PAGESIZE);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = mapped + 64 * 1024 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    window.clickStart();
+    const bool enabled = window.start().isEnabled();
+    QCOMPARE(setrlimit(RLIMIT_AS, &saved), 0);
+    pthread_attr_setstacksize(&defaults, savedStack);
+    QCOMPARE(pthread_setattr_default_np(&defaults), 0);
+    pthread_attr_destroy(&defaults);
+
+    QVERIFY(enabled);
+    QTest::qWait(100);
     QVERIFY(window.box(Box::Result).document()->isEmpty());
 }
 
