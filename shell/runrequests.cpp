@@ -8,7 +8,7 @@ namespace {
 
 // Large enough that a million lines take a few hundred insertions, small enough that one
 // insertion takes a few milliseconds.
-constexpr std::size_t InsertionLimit = 256 * 1024;
+constexpr std::size_t InsertionLimit = std::size_t{256} * 1024;
 
 std::size_t IndexOf(Box box)
 {

@@ -43,6 +43,8 @@ TEST_P(SplitLinesTest, SplitsAtEveryCrLf)
     EXPECT_EQ(LinesOf(SplitLines(c.text)), c.lines);
 }
 
+// One case a line keeps the table readable.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitLinesTest,
     testing::Values(SplitCase{"empty", "", {}},
@@ -62,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"nul_is_a_byte", "a\0b\r\nc"s, {"a\0b"s, "c"}},
                     SplitCase{"spaces_only", "  \r\n\t", {"  ", "\t"}}),
     [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(SplitLinesTest, ListOwnsItsCopy)
 {

@@ -95,6 +95,8 @@ TEST_P(RunRemovalTest, KeepsTheLinesThatNoRemovalLineEquals)
     EXPECT_EQ(window.result, Reference(c.source, c.removal));
 }
 
+// One case a line keeps the table readable.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunRemovalTest,
     testing::Values(RunCase{"empty_source", "", "a", ""},
@@ -115,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"nul_bytes_compared", "a\0b\r\na\0c"s, "a\0b"s, "a\0c"s},
                     RunCase{"every_line_removed", "a\r\nb", "b\r\na", ""}),
     [](const testing::TestParamInfo<RunCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(RunRemovalTest, SecondRunAppendsToWhatTheBoxHolds)
 {

@@ -30,6 +30,8 @@ TEST_P(SameTextTest, ComparesBytesExactly)
     EXPECT_EQ(SameText(c.b, c.a), c.same);
 }
 
+// One case a line keeps the table readable.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SameTextTest,
     testing::Values(SameTextCase{"absent_and_empty", std::string_view(), ""sv, true},
@@ -43,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SameTextCase{"multibyte_one_char_differs", "中文行"sv, "中文字"sv, false},
                     SameTextCase{"no_break_space_is_not_space", "a\u00a0b"sv, "a b"sv, false}),
     [](const testing::TestParamInfo<SameTextCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ConcatTextTest, JoinsInOrderAndEmptyPartsAddNothing)
 {
