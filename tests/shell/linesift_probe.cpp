@@ -24,6 +24,7 @@ int main(int argc, char **argv)
             StartWorker([] {
                 volatile char *memory = new char[std::size_t(1) << 46];
                 memory[0] = 1;
+                delete[] memory;
             });
         });
         window.bindings.push_back({QString(), WindowEvent::Created, u"Exhaust"_s});
