@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,7 +182,9 @@ int main(int argc, char **argv)
     ResetPeakResident();
     const RunFigures timed = ClickAndWait(*start, *result->document(), expectedShown.size(), [] {});
     const std::size_t peak = PeakResidentBytes();
-    Settle(); // the worker frees its lists
+    // The worker handed over its last line long before the box took it in; give it time to
+    // free its lists, so that the memory run starts from the same heap.
+    QTest::qWait(200);
     const bool agrees = TextOfBoxContent(BoxContent(*result)) == expected;
 
     // The same run again, for its memory: reading the heap's figures costs the UI thread time,
