@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstring>
 
 QString BoxContent(const QPlainTextEdit &box)
@@ -11,14 +12,36 @@ QString BoxContent(const QPlainTextEdit &box)
     return box.document()->toRawText();
 }
 
-Text TextOfBoxContent(const QString &content)
+namespace {
+
+// The bytes that QString::toUtf8 gives for content, with each line break counted as CR LF.
+std::size_t TextLength(const QString &content)
 {
-    // U+2028 and U+2029 are E2 80 A8 and E2 80 A9 in UTF-8; each becomes CR LF.
-    const QByteArray utf8 = content.toUtf8();
+    std::size_t length = 0;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const char16_t c = content.at(i).unicode();
+        if (c < 0x80) {
+            length += 1;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (c == u'\u2028' || c == u'\u2029') {
+            length += LineBreak.size();
+        } else if (QChar::isHighSurrogate(c) && i + 1 < content.size() && content.at(i + 1).isLowSurrogate()) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3; // an unpaired surrogate becomes U+FFFD
+        }
+    }
+    return length;
+}
+
+// Appends whole UTF-8 characters to text, each U+2028 and U+2029 (E2 80 A8 and E2 80 A9) as
+// CR LF.
+void AppendWithLineBreaks(Text &text, const QByteArray &utf8)
+{
     const char *in = utf8.constData();
     const char *const end = in + utf8.size();
-    Text text;
-    text.reserve(utf8.size());
     while (in < end) {
         const void *lead = std::memchr(in, '\xE2', end - in);
         const char *stop = lead ? static_cast<const char *>(lead) : end;
@@ -32,6 +55,25 @@ Text TextOfBoxContent(const QString &content)
         } else {
             text.push_back(*in++);
         }
+    }
+}
+
+} // namespace
+
+Text TextOfBoxContent(const QString &content)
+{
+    // Converted piece by piece into a text of the exact size: converting the whole content at
+    // once would hold a UTF-8 copy beside the text, and toUtf8 asks for three bytes a character
+    // up front. A piece never ends between the two halves of a surrogate pair.
+    constexpr qsizetype Piece = 64 * 1024;
+    Text text;
+    text.reserve(TextLength(content));
+    for (qsizetype at = 0; at < content.size();) {
+        qsizetype length = std::min(Piece, content.size() - at);
+        if (at + length < content.size() && content.at(at + length - 1).isHighSurrogate())
+            --length;
+        AppendWithLineBreaks(text, QStringView(content).mid(at, length).toUtf8());
+        at += length;
     }
     return text;
 }

@@ -4,11 +4,14 @@
 #include "mainwindow.h"
 #include "uirequests.h"
 
+#include <algorithm>
+
 namespace {
 
-// Large enough that a million lines take a few hundred insertions, small enough that one
-// insertion takes a few milliseconds.
-constexpr std::size_t InsertionLimit = std::size_t{256} * 1024;
+// Small enough that one insertion takes a few milliseconds (256 KiB took 20-40 ms with a
+// million lines in the box), large enough that the box's fixed cost of about a millisecond an
+// insertion stays small (16 KiB made the run half as slow again).
+constexpr std::size_t InsertionLimit = std::size_t{32} * 1024;
 
 std::size_t IndexOf(Box box)
 {
@@ -51,8 +54,13 @@ Text RunRequests::ReadText(Box box)
 void RunRequests::AppendText(Box box, std::string_view text)
 {
     std::lock_guard lock(m_mutex);
-    if (m_pending.empty() || m_pending.back().box != box)
+    // Segments of at most one insertion each: the worker runs far ahead of the box, and one
+    // growing string would hold the whole result up to twice over while it doubles.
+    if (m_pending.empty() || m_pending.back().box != box ||
+        m_pending.back().text.size() + text.size() > InsertionLimit) {
         m_pending.push_back({box, std::string()});
+        m_pending.back().text.reserve(std::max(text.size(), InsertionLimit));
+    }
     m_pending.back().text.append(text);
     queueFlushLocked();
 }

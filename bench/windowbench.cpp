@@ -1,0 +1,239 @@
+// Times one removal run in the real window of the plain edition: 编辑框1 and 编辑框2 filled with
+// generated lists, a click on 按钮1, and the time until the last kept line is in 编辑框3. The
+// floor is what the same kind of box takes for one setPlainText of the expected result. While
+// the run goes on, the UI thread's turns and the memory in use are sampled. Prints a table and
+// a last line for scripts/bench. With --smoke: small lists, to show that it builds and that
+// the box ends up with the core's result.
+
+#include "boxtext.h"
+#include "controls.h"
+#include "listdata.h"
+#include "loadstartupwindow.h"
+#include "processmemory.h"
+#include "runrequests.h"
+#include "stringwindow.h"
+#include "turnwatch.h"
+#include "uirequestpump.h"
+#include "uirequests.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample
+{
+    std::size_t heap;
+    int characters; // in the result box
+};
+
+double Ms(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Mb(double bytes)
+{
+    return bytes / (1024 * 1024);
+}
+
+// The text as a box shows it: one paragraph for each line.
+QString Shown(const Text &text)
+{
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    shown.replace(u"\r\n"_s, u"\n"_s);
+    return shown;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+QPlainTextEdit *FreshBox(const QPlainTextEdit &like)
+{
+    auto *box = static_cast<QPlainTextEdit *>(MakeEditBox(ControlDefinition{}, like.parentWidget()));
+    box->setGeometry(like.geometry());
+    box->show();
+    Settle();
+    return box;
+}
+
+// How the heap grows while a box of this kind takes in the result in small insertions, as a
+// curve over the box's characters. Subtracted from the run's samples, it leaves what the run
+// itself holds; the box's growth is not linear, as its buffers grow in steps.
+std::vector<Sample> BoxGrowth(const QPlainTextEdit &like, const Text &result)
+{
+    QPlainTextEdit *box = FreshBox(like);
+    const std::size_t empty = HeapBytesInUse();
+    std::vector<Sample> curve{{0, 0}};
+    std::string_view rest = result;
+    while (!rest.empty()) {
+        const std::size_t length = InsertionLength(rest, 32 * 1024);
+        AppendToBox(*box, rest.substr(0, length));
+        rest.remove_prefix(length);
+        curve.push_back({HeapBytesInUse() - empty, box->document()->characterCount() - 1});
+    }
+    delete box;
+    return curve;
+}
+
+// The box's bytes when it held at least this many characters: the curve's last point at or
+// below them, so that the run is never credited with more than the box took.
+double BoxBytesAt(const std::vector<Sample> &curve, int characters)
+{
+    const auto above = std::upper_bound(curve.begin(), curve.end(), characters,
+                                        [](int wanted, const Sample &point) { return wanted < point.characters; });
+    return static_cast<double>(std::prev(above)->heap);
+}
+
+struct RunFigures
+{
+    Clock::duration elapsed;    // from the click until the box holds the whole result
+    Clock::duration longestGap; // between the UI thread's turns meanwhile
+};
+
+// Clicks the Start button and runs the event loop until the box holds expectedCharacters.
+RunFigures ClickAndWait(QPushButton &start, QTextDocument &result, qsizetype expectedCharacters,
+                        std::function<void()> onTurn)
+{
+    QEventLoop loop;
+    Clock::time_point end;
+    QObject::connect(&result, &QTextDocument::contentsChange, &loop, [&] {
+        if (result.characterCount() - 1 >= expectedCharacters && end == Clock::time_point()) {
+            end = Clock::now();
+            loop.quit();
+        }
+    });
+    TurnWatch turns(std::move(onTurn));
+    turns.start();
+    const Clock::time_point clicked = Clock::now();
+    QTest::mouseClick(&start, Qt::LeftButton);
+    if (end == Clock::time_point())
+        loop.exec();
+    turns.stop();
+    return {end - clicked, std::chrono::duration_cast<Clock::duration>(turns.longestGap())};
+}
+
+// A row of the table; Chinese characters take two columns.
+void Row(const char *label, const std::string &value)
+{
+    int width = 0;
+    for (const char *c = label; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        width += byte >= 0xE0 ? 2 : (byte & 0xC0) == 0x80 ? 0 : 1;
+    }
+    std::printf("  %s%*s %s\n", label, std::max(0, 52 - width), "", value.c_str());
+}
+
+std::string Figure(const char *format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    const std::size_t sourceLines = smoke ? 10'000 : 1'000'000;
+    const std::size_t removalLines = smoke ? 1'000 : 300'000;
+
+    QApplication application(argc, argv);
+    auto requests = std::make_shared<UiRequests>();
+    UiRequestPump pump(requests);
+    MainWindow *window = LoadStartupWindow(PlainWindowDefinition(), ShellRegistry(), requests);
+    if (!window || !QTest::qWaitForWindowExposed(window)) {
+        std::fprintf(stderr, "the main window did not show\n");
+        return 2;
+    }
+    auto *source = window->control<QPlainTextEdit>(BoxName(Box::Source));
+    auto *removal = window->control<QPlainTextEdit>(BoxName(Box::Removal));
+    auto *result = window->control<QPlainTextEdit>(BoxName(Box::Result));
+    auto *start = window->control<QPushButton>(StartButtonName());
+
+    const ListData data = GenerateLists(sourceLines, removalLines);
+    const Text expected = RemoveLines(data.source, data.removal);
+    const QString expectedShown = Shown(expected);
+    source->setPlainText(Shown(data.source));
+    removal->setPlainText(Shown(data.removal));
+    Settle();
+
+    // The timed run, with nothing sampled but the turns.
+    const std::size_t residentBefore = ResidentBytes();
+    ResetPeakResident();
+    const RunFigures timed = ClickAndWait(*start, *result->document(), expectedShown.size(), [] {});
+    const std::size_t peak = PeakResidentBytes();
+    // The worker handed over its last line long before the box took it in; give it time to
+    // free its lists, so that the memory run starts from the same heap.
+    QTest::qWait(200);
+    const bool agrees = TextOfBoxContent(BoxContent(*result)) == expected;
+
+    // The same run again, for its memory: reading the heap's figures costs the UI thread time,
+    // so it has a run of its own.
+    result->clear();
+    Settle();
+    std::vector<Sample> samples;
+    samples.reserve(1 << 20);
+    const std::size_t heapBefore = HeapBytesInUse();
+    ClickAndWait(*start, *result->document(), expectedShown.size(),
+                 [&] { samples.push_back({HeapBytesInUse(), result->document()->characterCount() - 1}); });
+    Settle();
+
+    QPlainTextEdit *fresh = FreshBox(*result);
+    const Clock::time_point floorStart = Clock::now();
+    fresh->setPlainText(expectedShown);
+    const Clock::duration floor = Clock::now() - floorStart;
+    delete fresh;
+
+    const std::vector<Sample> boxGrowth = BoxGrowth(*result, expected);
+    double working = 0;
+    for (const Sample &sample : samples) {
+        working = std::max(working, static_cast<double>(sample.heap) - static_cast<double>(heapBefore) -
+                                        BoxBytesAt(boxGrowth, sample.characters));
+    }
+
+    const double texts = static_cast<double>(data.source.size() + data.removal.size());
+    const double runMs = Ms(timed.elapsed);
+    const double floorMs = Ms(floor);
+    const double stallMs = Ms(timed.longestGap);
+
+    std::printf("window run in the plain edition: %zu x %zu lines, texts %.1f MB + %.1f MB UTF-8, result %.1f MB\n",
+                sourceLines, removalLines, Mb(data.source.size()), Mb(data.removal.size()), Mb(expected.size()));
+    Row("click to the last kept line in 编辑框3", Figure("%10.1f ms", runMs));
+    Row("floor: one setPlainText of the result, fresh box", Figure("%10.1f ms", floorMs));
+    Row("run / floor", Figure("%10.2fx", runMs / floorMs));
+    Row("longest gap between UI turns, click to end", Figure("%10.1f ms", stallMs));
+    Row("resident before the click", Figure("%10.1f MB", Mb(residentBefore)));
+    Row("peak resident during the run", Figure("%10.1f MB", Mb(peak)));
+    Row("run adds at the peak, result box included", Figure("%10.1f MB", Mb(peak - residentBefore)));
+    Row("result box's own share at the end", Figure("%10.1f MB", Mb(boxGrowth.back().heap)));
+    Row("run's own working memory at its peak", Figure("%10.1f MB", Mb(working)) + Figure(" = %.2fx texts", working / texts));
+    Row("编辑框3 holds the core's result", agrees ? "       yes" : "        NO");
+    std::printf("\nwindow: window/floor %.1fx, longest stall %.0f ms, run memory %.1fx texts\n", runMs / floorMs,
+                stallMs, working / texts);
+    std::fflush(stdout);
+
+    // As the program itself does: no request reaches the widgets once they are gone.
+    requests->close();
+    delete window;
+    return agrees ? 0 : 1;
+}
