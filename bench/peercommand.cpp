@@ -16,6 +16,7 @@ double RunPeerCommand(const std::vector<std::string> &arguments, const std::stri
     argv.push_back(nullptr);
 
     std::string path = "PATH=";
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing sets the environment while the benchmark runs
     if (const char *inherited = std::getenv("PATH"))
         path += inherited;
     std::string locale = "LC_ALL=C";

@@ -85,7 +85,7 @@ std::vector<Sample> BoxGrowth(const QPlainTextEdit &like, const Text &result)
     std::vector<Sample> curve{{0, 0}};
     std::string_view rest = result;
     while (!rest.empty()) {
-        const std::size_t length = InsertionLength(rest, 32 * 1024);
+        const std::size_t length = InsertionLength(rest, std::size_t{32} * 1024);
         AppendToBox(*box, rest.substr(0, length));
         rest.remove_prefix(length);
         curve.push_back({HeapBytesInUse() - empty, box->document()->characterCount() - 1});

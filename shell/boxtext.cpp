@@ -65,7 +65,7 @@ Text TextOfBoxContent(const QString &content)
     // Converted piece by piece into a text of the exact size: converting the whole content at
     // once would hold a UTF-8 copy beside the text, and toUtf8 asks for three bytes a character
     // up front. A piece never ends between the two halves of a surrogate pair.
-    constexpr qsizetype Piece = 64 * 1024;
+    constexpr qsizetype Piece = qsizetype{64} * 1024;
     Text text;
     text.reserve(TextLength(content));
     for (qsizetype at = 0; at < content.size();) {
