@@ -106,6 +106,7 @@ private slots:
     void boxesTakeMegabytes();
     void selectionShowsOnlyInTheFocusedBox();
     void labelsTakeNoFocusAndTrailingBreakShowsNothing();
+    void buttonCaptionWrapsWhereItIsTooWide();
 };
 
 void MainWindowTest::initTestCase()
@@ -577,6 +578,27 @@ void MainWindowTest::labelsTakeNoFocusAndTrailingBreakShowsNothing()
     reference->setGeometry(label->geometry());
     QCOMPARE(label->grab().toImage(), reference->grab().toImage());
     delete reference;
+}
+
+void MainWindowTest::buttonCaptionWrapsWhereItIsTooWide()
+{
+    QWidget parent;
+    const ControlDefinition definition{u"按钮1"_s, ControlKind::PushButton, QRect(0, 0, 64, 120),
+                                       u"开始 开始 开始 开始"_s, true};
+    QWidget *button = MakePushButton(definition, &parent);
+    button->setGeometry(definition.place);
+    // Bands of rows with dark caption pixels inside the frame: one band for each line drawn.
+    const QImage picture = button->grab().toImage();
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 6; y < picture.height() - 6; ++y) {
+        bool dark = false;
+        for (int x = 6; x < picture.width() - 6 && !dark; ++x)
+            dark = qGray(picture.pixel(x, y)) < 96;
+        bands += dark && !inBand;
+        inBand = dark;
+    }
+    QVERIFY2(bands >= 2, qPrintable(QString::number(bands)));
 }
 
 QTEST_MAIN(MainWindowTest)
