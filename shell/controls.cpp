@@ -1,9 +1,10 @@
 #include "controls.h"
 
+#include "wrappingbutton.h"
+
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +40,7 @@ QWidget *MakeEditBox(const ControlDefinition &, QWidget *parent)
     box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     box->setFocusPolicy(Qt::StrongFocus);
 
     QPalette palette = box->palette();
@@ -70,7 +71,7 @@ QWidget *MakeMultiLineLabel(const ControlDefinition &definition, QWidget *parent
 
 QWidget *MakePushButton(const ControlDefinition &definition, QWidget *parent)
 {
-    auto *button = new QPushButton(DisplayText(definition.text), parent);
+    auto *button = new WrappingButton(DisplayText(definition.text), parent);
     // Never the default button: Enter must not press it from anywhere in the window.
     button->setAutoDefault(false);
     button->setDefault(false);

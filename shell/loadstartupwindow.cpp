@@ -3,8 +3,6 @@
 #include "program.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -14,15 +12,6 @@ namespace {
 {
     delete window;
     ReportFatalError(u"加载启动窗口失败：%1"_s.arg(why));
-}
-
-void ShowCentred(MainWindow &window)
-{
-    const QSize outer = window.definition().outerSize;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    window.setFixedSize(outer);
-    window.move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
-    window.show();
 }
 
 } // namespace
@@ -39,7 +28,7 @@ MainWindow *LoadStartupWindow(const WindowDefinition &definition, const Registry
             LoadFailed(window, u"无法创建控件 %1"_s.arg(control.name));
         widget->hide();
         widget->setGeometry(control.place);
-        window->addControl(control.name, widget);
+        window->addControl(control, widget);
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             QObject::connect(button, &QAbstractButton::clicked, window,
                              [window, name = control.name] { FireEvent(*window, name, WindowEvent::Click); });
@@ -61,6 +50,6 @@ MainWindow *LoadStartupWindow(const WindowDefinition &definition, const Registry
     if (!alive)
         return nullptr;
 
-    ShowCentred(*window);
+    window->showCentred();
     return window;
 }

@@ -1,27 +1,61 @@
 #include "mainwindow.h"
 
+#include "windowkeys.h"
+#include "windowplace.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
 MainWindow::MainWindow(WindowDefinition definition, std::shared_ptr<UiRequests> requests)
     : m_definition(std::move(definition))
     , m_requests(std::move(requests))
 {
+    // A title bar with the system menu and the close button and nothing else. Qt turns these
+    // flags into the Motif hints; the fixed size set when shown adds WM_NORMAL_HINTS with
+    // min = max, which window managers read as "not resizable, not maximisable". A plain
+    // Qt::Window, not a dialog, so that the window has its own task-bar entry.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     // Closing the window destroys it with its controls, which ends the message loop.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_definition.caption);
+    setWindowIcon(QIcon(u":/icons/linesift-48.png"_s));
+    new WindowKeys(*this);
 }
 
-void MainWindow::addControl(const QString &name, QWidget *control)
+void MainWindow::addControl(const ControlDefinition &definition, QWidget *widget)
 {
-    control->setObjectName(name);
-    m_controls.emplace_back(name, control);
+    widget->setObjectName(definition.name);
+    m_controls.push_back({definition, widget});
 }
 
 QWidget *MainWindow::control(const QString &name) const
 {
-    for (const auto &[controlName, widget] : m_controls) {
-        if (controlName == name)
-            return widget;
+    for (const Control &control : m_controls) {
+        if (control.definition.name == name)
+            return control.widget;
     }
     return nullptr;
+}
+
+const MainWindow::Control *MainWindow::controlHolding(const QWidget *widget) const
+{
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        for (const Control &control : m_controls) {
+            if (control.widget == widget)
+                return &control;
+        }
+    }
+    return nullptr;
+}
+
+bool MainWindow::inTabCycle(const Control &control) const
+{
+    return control.definition.tabStop && control.widget->isVisibleTo(this) && control.widget->isEnabled();
 }
 
 void MainWindow::bind(const EventBinding &binding, Registry::Handler handler)
@@ -36,6 +70,49 @@ const Registry::Handler *MainWindow::handlerFor(const QString &source, WindowEve
             return &bound.handler;
     }
     return nullptr;
+}
+
+void MainWindow::showCentred()
+{
+    // Until the window manager has framed the window its frame is unknown and taken as none:
+    // the client area is the whole outer size. Qt places a top-level by its frame's corner, so
+    // the corner stays where it is put when keepOuterSize later shrinks the client area.
+    setFixedSize(m_definition.outerSize);
+    move(CentredPlace(QGuiApplication::primaryScreen()->geometry(), m_definition.outerSize));
+    create();
+    windowHandle()->installEventFilter(this);
+    show();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // Qt gives the focus back to the window's last focused widget when the window is activated
+    // again; a window that has had none starts in the first control of the Tab cycle.
+    if (event->type() == QEvent::WindowActivate && !focusWidget()) {
+        for (const Control &control : m_controls) {
+            if (inTabCycle(control)) {
+                control.widget->setFocus(Qt::ActiveWindowFocusReason);
+                break;
+            }
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window manager writes the frame's extents before it maps the window, so they are
+    // known by the first expose; a size that the window manager imposes arrives as a resize.
+    if (watched == windowHandle() && (event->type() == QEvent::Expose || event->type() == QEvent::Resize))
+        keepOuterSize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::keepOuterSize()
+{
+    const QSize client = m_definition.outerSize.shrunkBy(windowHandle()->frameMargins());
+    if (size() != client || minimumSize() != client || maximumSize() != client)
+        setFixedSize(client);
 }
 
 void FireEvent(MainWindow &window, const QString &source, WindowEvent event)

@@ -12,25 +12,49 @@
 class UiRequests;
 
 // The one window of either edition, built by LoadStartupWindow from a window definition. It
-// knows its controls by name and the handlers bound to their events, and nothing of what the
-// handlers do.
+// knows its controls by name, the definition each was made from, and the handlers bound to
+// their events, and nothing of what the handlers do. It keeps its outer size, frame and title
+// bar included, at the defined size whatever frame the window manager gives it, and leaves
+// the keyboard at window level to a WindowKeys.
 class MainWindow : public QWidget
 {
 public:
+    struct Control
+    {
+        ControlDefinition definition;
+        QWidget *widget;
+    };
+
     MainWindow(WindowDefinition definition, std::shared_ptr<UiRequests> requests);
 
     const WindowDefinition &definition() const { return m_definition; }
     const std::shared_ptr<UiRequests> &requests() const { return m_requests; }
 
-    void addControl(const QString &name, QWidget *control);
+    void addControl(const ControlDefinition &definition, QWidget *widget);
     QWidget *control(const QString &name) const;
     template<typename Control>
     Control *control(const QString &name) const { return qobject_cast<Control *>(control(name)); }
 
+    // In creation order.
+    const std::vector<Control> &controls() const { return m_controls; }
+    // The control that is widget or holds it, however deep; nullptr for none of the window's.
+    const Control *controlHolding(const QWidget *widget) const;
+    // A tab-stop control that is visible and enabled now.
+    bool inTabCycle(const Control &control) const;
+
     void bind(const EventBinding &binding, Registry::Handler handler);
     const Registry::Handler *handlerFor(const QString &source, WindowEvent event) const;
 
+    // Shows the window with its frame centred on the whole primary screen.
+    void showCentred();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void keepOuterSize();
+
     struct Bound
     {
         QString source;
@@ -40,7 +64,7 @@ private:
 
     const WindowDefinition m_definition;
     const std::shared_ptr<UiRequests> m_requests;
-    std::vector<std::pair<QString, QWidget *>> m_controls; // in creation order
+    std::vector<Control> m_controls;
     std::vector<Bound> m_bindings;
 };
 

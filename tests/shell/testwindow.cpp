@@ -2,14 +2,13 @@
 
 #include "boxtext.h"
 #include "loadstartupwindow.h"
-#include "registry.h"
 #include "uirequests.h"
 
 #include <QTest>
 
-TestWindow::TestWindow(const WindowDefinition &definition)
+TestWindow::TestWindow(const WindowDefinition &definition, const Registry &registry)
     : m_pump(std::make_unique<UiRequestPump>(std::make_shared<UiRequests>()))
-    , m_window(LoadStartupWindow(definition, ShellRegistry(), m_pump->requests()))
+    , m_window(LoadStartupWindow(definition, registry, m_pump->requests()))
 {
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow.h"
+#include "registry.h"
 #include "uirequestpump.h"
 #include "windowdefinition.h"
 
@@ -14,7 +15,7 @@
 class TestWindow
 {
 public:
-    explicit TestWindow(const WindowDefinition &definition);
+    explicit TestWindow(const WindowDefinition &definition, const Registry &registry = ShellRegistry());
     ~TestWindow();
 
     MainWindow &window() const { return *m_window; }

@@ -1,76 +1,19 @@
+#include "programprocess.h"
+#include "xclient.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs an X tool and gives its standard output.
-QString X(const QString &tool, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The window with exactly this title, once it is mapped and managed; empty when none came in
-// time.
-QString WaitForWindow(const QString &title, int timeoutMs = 30000)
-{
-    QString id;
-    [[maybe_unused]] const bool found = QTest::qWaitFor([&] {
-        const QString managed = X(u"wmctrl"_s, {u"-l"_s});
-        id = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^"_s + title + u"$"_s}).section(u'\n', 0, 0);
-        return !id.isEmpty() && managed.contains(u"0x%1"_s.arg(id.toULongLong(), 8, 16, QChar(u'0')));
-    }, timeoutMs);
-    return id;
-}
-
-// Asks the window manager to close the window, as its close button does.
-void CloseWindow(const QString &id)
-{
-    X(u"wmctrl"_s, {u"-i"_s, u"-c"_s, id});
-}
-
 int ThreadCount(qint64 pid)
 {
     return int(QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
-
-// A real program as a process of its own.
-class Program
-{
-public:
-    explicit Program(const QString &path, const QStringList &arguments = {})
-    {
-        m_process.start(path, arguments);
-        m_process.waitForStarted();
-    }
-    ~Program()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    qint64 pid() const { return m_process.processId(); }
-
-    // Waits while serving this process's events (the clipboard among them).
-    bool ended(int timeoutMs = 30000)
-    {
-        return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
-    }
-    int exitStatus() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1000; }
-    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
-
-private:
-    QProcess m_process;
-};
 
 struct Edition
 {
@@ -118,7 +61,7 @@ void ProgramsTest::closingEndsWithExitZero()
 {
     QFETCH(QString, path);
     QFETCH(QString, caption);
-    Program program(path);
+    ProgramProcess program(path);
     const QString window = WaitForWindow(caption);
     QVERIFY(!window.isEmpty());
     CloseWindow(window);
@@ -143,7 +86,7 @@ void ProgramsTest::closingMidRunEndsWithExitZero()
 
     // A worker that is still appending when the window goes must not bring the process down.
     for (int round = 0; round < 5; ++round) {
-        Program program(path);
+        ProgramProcess program(path);
         const QString window = WaitForWindow(caption);
         QVERIFY(!window.isEmpty());
         X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
@@ -166,7 +109,7 @@ void ProgramsTest::closingMidRunEndsWithExitZero()
 
 void ProgramsTest::unloadableWindowIsFatal()
 {
-    Program program(QString::fromUtf8(LINESIFT_PROBE), {u"unloadable"_s});
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {u"unloadable"_s});
     const QString box = WaitForWindow(u"LinesiftProbe"_s);
     QVERIFY(!box.isEmpty());
     QVERIFY(WaitForWindow(u"ProbeWindow"_s, 500).isEmpty());
@@ -178,7 +121,7 @@ void ProgramsTest::unloadableWindowIsFatal()
 
 void ProgramsTest::exhaustedMemoryOnAWorkerIsFatal()
 {
-    Program program(QString::fromUtf8(LINESIFT_PROBE), {u"out-of-memory"_s});
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {u"out-of-memory"_s});
     const QString box = WaitForWindow(u"LinesiftProbe"_s);
     QVERIFY(!box.isEmpty());
     // The box does not block the main window, which is still there.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A real program as a process of its own, killed when the test leaves it running.
+class ProgramProcess
+{
+public:
+    explicit ProgramProcess(const QString &path, const QStringList &arguments = {});
+    ~ProgramProcess();
+
+    qint64 pid() const { return m_process.processId(); }
+
+    // Waits while serving this process's events (the clipboard among them).
+    bool ended(int timeoutMs = 30000);
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // The exit code, or -1000 when the process did not exit by itself.
+    int exitStatus() const;
+    QString errors();
+
+private:
+    QProcess m_process;
+};

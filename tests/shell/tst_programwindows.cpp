@@ -1,0 +1,229 @@
+#include "programprocess.h"
+#include "windowplace.h"
+#include "xclient.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One figure of what xwininfo or xprop prints, found by the words before it.
+int Figure(const QString &text, const QString &label)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(label) + u"\\s*(-?\\d+)"_s).match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// A size that xprop prints as "label: 381 by 281".
+QSize SizeFigure(const QString &text, const QString &label)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(label) + u"\\s*(\\d+) by (\\d+)"_s).match(text);
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+}
+
+// The numbers of a property that xprop prints as a list: "= 1, 1, 20, 1" or "= 0x3, 0x26".
+QList<uint> Numbers(const QString &property)
+{
+    QList<uint> numbers;
+    for (const QString &item : property.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+        numbers.append(item.trimmed().toUInt(nullptr, 0));
+    return numbers;
+}
+
+// The window's frame as the server and the window manager give it: the client area's place
+// and size from the server, the frame's extents from the window manager.
+QRect OuterGeometry(const QString &id)
+{
+    const QString client = X(u"xwininfo"_s, {u"-id"_s, id});
+    const QList<uint> frame = Numbers(WindowProperty(id, u"_NET_FRAME_EXTENTS"_s)); // left, right, top, bottom
+    if (frame.size() != 4)
+        return {};
+    return QRect(Figure(client, u"Absolute upper-left X:"_s) - int(frame[0]), Figure(client, u"Absolute upper-left Y:"_s) - int(frame[2]),
+                 Figure(client, u"Width:"_s) + int(frame[0] + frame[1]), Figure(client, u"Height:"_s) + int(frame[2] + frame[3]));
+}
+
+QRect ScreenGeometry()
+{
+    const QString root = X(u"xwininfo"_s, {u"-root"_s});
+    return QRect(0, 0, Figure(root, u"Width:"_s), Figure(root, u"Height:"_s));
+}
+
+// Bits of the Motif hints: flags, functions, decorations.
+constexpr uint MotifFunctionsGiven = 0x1;
+constexpr uint MotifFunctionAll = 0x1;
+constexpr uint MotifFunctionMinimise = 0x8;
+constexpr uint MotifFunctionMaximise = 0x10;
+constexpr uint MotifDecorationMinimise = 0x20;
+constexpr uint MotifDecorationMaximise = 0x40;
+
+} // namespace
+
+// The programs' windows as the X server and the window manager see them: frame, place, hints,
+// icon and task-bar entry, and the keys that end the plain edition.
+class ProgramWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void outerSizeAndPlaceIncludeTheFrame_data();
+    void outerSizeAndPlaceIncludeTheFrame();
+    void windowCannotBeResizedOrMaximised_data();
+    void windowCannotBeResizedOrMaximised();
+    void windowHasItsOwnTaskBarEntryAndIcon_data();
+    void windowHasItsOwnTaskBarEntryAndIcon();
+    void bothEditionsCarryTheSameIcon();
+    void escapeClosesThePlainEditionWithExitZero();
+    void escapeLeavesTheFullEditionOpen();
+
+private:
+    void addEditions();
+};
+
+void ProgramWindowsTest::addEditions()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("outer");
+    QTest::addRow("plain") << QString::fromUtf8(LINESIFT_PLAIN) << u"Linesift"_s << QSize(383, 302);
+    QTest::addRow("full") << QString::fromUtf8(LINESIFT_FULL) << u"QuorvaneLinesiftV3"_s << QSize(484, 510);
+}
+
+void ProgramWindowsTest::outerSizeAndPlaceIncludeTheFrame_data()
+{
+    addEditions();
+}
+
+void ProgramWindowsTest::outerSizeAndPlaceIncludeTheFrame()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, caption);
+    QFETCH(QSize, outer);
+    ProgramProcess program(path);
+    const QString window = WaitForWindow(caption);
+    QVERIFY(!window.isEmpty());
+    // The window manager has framed the window: the frame is part of the outer size.
+    const QList<uint> frame = Numbers(WindowProperty(window, u"_NET_FRAME_EXTENTS"_s));
+    QCOMPARE(frame.size(), 4);
+    QVERIFY(frame[2] > 0);
+    const QRect screen = ScreenGeometry();
+    QTRY_COMPARE(OuterGeometry(window), QRect(CentredPlace(screen, outer), outer));
+    // Centred on 1280 x 1024, the corner falls where the plain arithmetic puts it.
+    if (screen.size() == QSize(1280, 1024))
+        QCOMPARE(OuterGeometry(window).topLeft(), caption == u"Linesift"_s ? QPoint(448, 361) : QPoint(398, 257));
+}
+
+void ProgramWindowsTest::windowCannotBeResizedOrMaximised_data()
+{
+    addEditions();
+}
+
+void ProgramWindowsTest::windowCannotBeResizedOrMaximised()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, caption);
+    QFETCH(QSize, outer);
+    ProgramProcess program(path);
+    const QString window = WaitForWindow(caption);
+    QVERIFY(!window.isEmpty());
+    QTRY_COMPARE(OuterGeometry(window).size(), outer);
+
+    // What the program asks for: a fixed size, and no minimise or maximise in the Motif hints.
+    const QString sizeHints = WindowProperty(window, u"WM_NORMAL_HINTS"_s);
+    const QString client = X(u"xwininfo"_s, {u"-id"_s, window});
+    const QSize clientSize(Figure(client, u"Width:"_s), Figure(client, u"Height:"_s));
+    QCOMPARE(SizeFigure(sizeHints, u"minimum size:"_s), clientSize);
+    QCOMPARE(SizeFigure(sizeHints, u"maximum size:"_s), clientSize);
+    const QList<uint> motif = Numbers(WindowProperty(window, u"_MOTIF_WM_HINTS"_s));
+    QVERIFY(motif.size() >= 3);
+    QVERIFY(motif[0] & MotifFunctionsGiven);
+    QCOMPARE(motif[1] & (MotifFunctionAll | MotifFunctionMinimise | MotifFunctionMaximise), 0u);
+    QCOMPARE(motif[2] & (MotifDecorationMinimise | MotifDecorationMaximise), 0u);
+
+    // What the window manager makes of it.
+    const QString allowed = WindowProperty(window, u"_NET_WM_ALLOWED_ACTIONS"_s);
+    QVERIFY2(allowed.contains(u"_NET_WM_ACTION_CLOSE"_s), qPrintable(allowed));
+    QVERIFY2(allowed.contains(u"_NET_WM_ACTION_MOVE"_s), qPrintable(allowed));
+    for (const QString &action : {u"_NET_WM_ACTION_RESIZE"_s, u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s, u"_NET_WM_ACTION_MAXIMIZE_VERT"_s})
+        QVERIFY2(!allowed.contains(action), qPrintable(allowed));
+
+    // Asked to maximise it anyway, the window manager refuses. It handles requests in order,
+    // so once the "above" that follows has been taken, the maximise has been answered.
+    X(u"wmctrl"_s, {u"-i"_s, u"-r"_s, window, u"-b"_s, u"add,maximized_vert,maximized_horz"_s});
+    X(u"wmctrl"_s, {u"-i"_s, u"-r"_s, window, u"-b"_s, u"add,above"_s});
+    QTRY_VERIFY(WindowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s));
+    QVERIFY(!WindowProperty(window, u"_NET_WM_STATE"_s).contains(u"MAXIMIZED"_s));
+    QCOMPARE(OuterGeometry(window).size(), outer);
+}
+
+void ProgramWindowsTest::windowHasItsOwnTaskBarEntryAndIcon_data()
+{
+    addEditions();
+}
+
+void ProgramWindowsTest::windowHasItsOwnTaskBarEntryAndIcon()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, caption);
+    ProgramProcess program(path);
+    const QString window = WaitForWindow(caption);
+    QVERIFY(!window.isEmpty());
+    QVERIFY(WindowProperty(window, u"_NET_WM_WINDOW_TYPE"_s).contains(u"_NET_WM_WINDOW_TYPE_NORMAL"_s));
+    QVERIFY(WindowProperty(window, u"WM_TRANSIENT_FOR"_s).contains(u"not found"_s));
+    QVERIFY(!WindowProperty(window, u"_NET_WM_STATE"_s).contains(u"SKIP_TASKBAR"_s));
+    // One icon, 48 x 48; the property's pixels are 32-bit ARGB by definition.
+    const QString icon = WindowProperty(window, u"_NET_WM_ICON"_s);
+    QCOMPARE(icon.count(u"Icon ("_s), 1);
+    QVERIFY2(icon.contains(u"Icon (48 x 48)"_s), qPrintable(icon.left(80)));
+}
+
+void ProgramWindowsTest::bothEditionsCarryTheSameIcon()
+{
+    QString icons[2];
+    const char *paths[2] = {LINESIFT_PLAIN, LINESIFT_FULL};
+    const QString captions[2] = {u"Linesift"_s, u"QuorvaneLinesiftV3"_s};
+    for (int i = 0; i < 2; ++i) {
+        ProgramProcess program(QString::fromUtf8(paths[i]));
+        const QString window = WaitForWindow(captions[i]);
+        QVERIFY(!window.isEmpty());
+        icons[i] = X(u"xprop"_s, {u"-id"_s, window, u"-notype"_s, u"32c"_s, u"_NET_WM_ICON"_s});
+    }
+    QVERIFY(icons[0].size() > qsizetype{48} * 48);
+    QCOMPARE(icons[0], icons[1]);
+}
+
+void ProgramWindowsTest::escapeClosesThePlainEditionWithExitZero()
+{
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PLAIN));
+    const QString window = WaitForWindow(u"Linesift"_s);
+    QVERIFY(!window.isEmpty());
+    X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
+    X(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, u"Escape"_s});
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), 0);
+}
+
+void ProgramWindowsTest::escapeLeavesTheFullEditionOpen()
+{
+    ProgramProcess program(QString::fromUtf8(LINESIFT_FULL));
+    const QString window = WaitForWindow(u"QuorvaneLinesiftV3"_s);
+    QVERIFY(!window.isEmpty());
+    X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
+    X(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, u"Escape"_s});
+    // Keys are taken in order: when the text typed after Esc reaches the clipboard, Esc has
+    // been handled, and the window is still there.
+    X(u"xdotool"_s, {u"type"_s, u"--clearmodifiers"_s, u"alive"_s});
+    X(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, u"ctrl+a"_s, u"ctrl+c"_s});
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), u"alive"_s);
+    QVERIFY(program.running());
+    QVERIFY(!WaitForWindow(u"QuorvaneLinesiftV3"_s, 0).isEmpty());
+    CloseWindow(window);
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), 0);
+}
+
+QTEST_MAIN(ProgramWindowsTest)
+#include "tst_programwindows.moc"

@@ -1,0 +1,36 @@
+#include "xclient.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+QString X(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString WaitForWindow(const QString &title, int timeoutMs)
+{
+    QString id;
+    [[maybe_unused]] const bool found = QTest::qWaitFor([&] {
+        const QString managed = X(u"wmctrl"_s, {u"-l"_s});
+        id = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^"_s + title + u"$"_s}).section(u'\n', 0, 0);
+        return !id.isEmpty() && managed.contains(u"0x%1"_s.arg(id.toULongLong(), 8, 16, QChar(u'0')));
+    }, timeoutMs);
+    return id;
+}
+
+void CloseWindow(const QString &id)
+{
+    X(u"wmctrl"_s, {u"-i"_s, u"-c"_s, id});
+}
+
+QString WindowProperty(const QString &id, const QString &property)
+{
+    const QString line = X(u"xprop"_s, {u"-id"_s, id, property});
+    return line.mid(line.indexOf(property) + property.size());
+}

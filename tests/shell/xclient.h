@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The X tools of the test machine, run as any other X client would: what the window manager
+// and the server say about the programs' windows, and requests as a user's desktop sends them.
+
+// Runs an X tool and gives its standard output, trimmed.
+QString X(const QString &tool, const QStringList &arguments);
+
+// The window with exactly this title, once it is mapped and managed; empty when none came in
+// time.
+QString WaitForWindow(const QString &title, int timeoutMs = 30000);
+
+// Asks the window manager to close the window, as its close button does.
+void CloseWindow(const QString &id);
+
+// What xprop prints of one property of the window, without the property's name.
+QString WindowProperty(const QString &id, const QString &property);
