@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,12 +43,24 @@ int ThreadCount(qint64 pid)
     return int(QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+// The environment of the programs that a test starts: Qt WebEngine starts as root only with
+// its sandbox off, which the tests may do for themselves and the programs never do.
+QProcessEnvironment TestEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (geteuid() == 0)
+        environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    return environment;
+}
+
 // A real program as a process of its own.
 class Program
 {
 public:
-    explicit Program(const QString &path, const QStringList &arguments = {})
+    explicit Program(const QString &path, const QStringList &arguments = {},
+                     const QProcessEnvironment &environment = TestEnvironment())
     {
+        m_process.setProcessEnvironment(environment);
         m_process.start(path, arguments);
         m_process.waitForStarted();
     }
@@ -96,6 +110,7 @@ private slots:
     void closingMidRunEndsWithExitZero();
     void unloadableWindowIsFatal();
     void exhaustedMemoryOnAWorkerIsFatal();
+    void webEngineThatCannotStartIsFatal();
 
 private:
     void addEditions();
@@ -184,6 +199,23 @@ void ProgramsTest::exhaustedMemoryOnAWorkerIsFatal()
     // The box does not block the main window, which is still there.
     QVERIFY(!WaitForWindow(u"ProbeWindow"_s).isEmpty());
     QVERIFY(program.errors().contains(QString::number(std::size_t(1) << 46)));
+    CloseWindow(box);
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), 255);
+}
+
+void ProgramsTest::webEngineThatCannotStartIsFatal()
+{
+    if (geteuid() != 0)
+        QSKIP("the browser engine refuses to start only for root with its sandbox on");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
+    environment.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
+    Program program(QString::fromUtf8(Full.path), {}, environment);
+    const QString box = WaitForWindow(u"LinesiftV3"_s);
+    QVERIFY(!box.isEmpty());
+    QVERIFY(WaitForWindow(Full.caption, 500).isEmpty());
+    QVERIFY(program.errors().contains(u"加载启动窗口失败"_s));
     CloseWindow(box);
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 255);
