@@ -15,13 +15,17 @@ namespace {
 // started by root with its sandbox on. That is the one way known beforehand in which it
 // cannot start, so the pane refuses to be made instead, and the window's load fails in the
 // ordinary way. The sandbox is off when the engine's switch is set in the environment or
-// given among the engine's own flags.
+// "--no-sandbox" is among the engine's own flags: those in its environment variable and the
+// arguments after "--webEngineArgs".
 bool EngineCanStart()
 {
     if (getuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         return true;
-    const QStringList flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(u' ', Qt::SkipEmptyParts)
-        + QCoreApplication::arguments();
+    QStringList flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(u' ', Qt::SkipEmptyParts);
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype engineArguments = arguments.indexOf(u"--webEngineArgs"_s);
+    if (engineArguments >= 0)
+        flags += arguments.mid(engineArguments + 1);
     return flags.contains(u"--no-sandbox"_s);
 }
 
