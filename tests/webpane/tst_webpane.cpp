@@ -6,8 +6,8 @@
 #include "webpane.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
-#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -79,6 +79,7 @@ class WebPaneTest : public QObject
 
 private slots:
     void createdHandlerRunsOnceBeforeTheWindowIsShown();
+    void paneIsFramedByOnePixelLine();
     void loadPageReturnsBeforeThePageArrives();
     void windowWorksWithoutAServer();
     void pageAsksForANewWindowInVain();
@@ -110,6 +111,25 @@ void WebPaneTest::createdHandlerRunsOnceBeforeTheWindowIsShown()
     QVERIFY(everyControl);
     QCOMPARE(requested, QUrl(StartPageAddress()));
     QVERIFY(window.window().isVisible());
+}
+
+void WebPaneTest::paneIsFramedByOnePixelLine()
+{
+    TestServer server;
+    server.setPage(u"/"_s, "<!doctype html><title>white</title><body style='background:#fff'>");
+    TestWindow window(FullWindowDefinition(), FullRegistry());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/"_s));
+    QCOMPARE(pane.geometry(), QRect(7, 346, 464, 128));
+    QCOMPARE(pane.view().geometry(), pane.rect().adjusted(1, 1, -1, -1));
+    const auto shownAt = [&](QPoint at) {
+        return window.window().screen()->grabWindow(window.window().winId(), 7 + at.x(), 346 + at.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    const QColor line = pane.palette().color(QPalette::WindowText);
+    for (const QPoint at : {QPoint(0, 0), QPoint(463, 0), QPoint(0, 127), QPoint(463, 127), QPoint(200, 0), QPoint(0, 60)})
+        QTRY_COMPARE(shownAt(at), line);
+    // Inside the line the page shows.
+    QTRY_COMPARE(shownAt(QPoint(200, 60)), QColor(Qt::white));
 }
 
 void WebPaneTest::loadPageReturnsBeforeThePageArrives()
@@ -148,10 +168,11 @@ void WebPaneTest::pageAsksForANewWindowInVain()
     TestWindow window(FullWindowDefinition(), FullRegistry());
     WebPane &pane = PaneOf(window);
     LoadAndWait(pane, server.address(u"/"_s));
-    QSignalSpy asked(pane.view().page(), &QWebEnginePage::newWindowRequested);
+    int asked = 0;
+    connect(pane.view().page(), &QWebEnginePage::newWindowRequested, this, [&] { ++asked; });
     const qsizetype windows = QGuiApplication::topLevelWindows().size();
     Evaluate(pane, u"window.open('/other', '_blank'); true"_s);
-    QTRY_COMPARE(asked.size(), 1);
+    QTRY_COMPARE(asked, 1);
     QCOMPARE(QGuiApplication::topLevelWindows().size(), windows);
 }
 
