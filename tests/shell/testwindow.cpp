@@ -11,7 +11,8 @@ using namespace Qt::StringLiterals;
 Registry ShellTestRegistry()
 {
     Registry registry = ShellRegistry();
-    registry.addKind(ControlKind::LinkBanner, [](const ControlDefinition &, QWidget *parent) { return new QWidget(parent); });
+    registry.addKind(ControlKind::LinkBanner,
+                     [](const ControlDefinition &, QWidget *parent) { return new QWidget(parent); });
     registry.addKind(ControlKind::WebPane, [](const ControlDefinition &, QWidget *parent) {
         auto *pane = new QWidget(parent);
         pane->setFocusPolicy(Qt::StrongFocus);

@@ -44,14 +44,12 @@ public:
 
     // Moves the pointer, through the platform as the X server would, to a point of the banner
     // or, with an offset beyond its edge, outside it.
-    void pointTo(QPoint inBanner) const { QTest::mouseMove(window(), m_banner->mapTo(m_window.get(), inBanner)); }
+    void pointTo(QPoint inBanner) const { QTest::mouseMove(window(), inWindow(inBanner)); }
     void pointInside() const { pointTo(m_banner->rect().center()); }
     void pointOutside() const { pointTo(QPoint(m_banner->width() / 2, m_banner->height() + 4)); }
-    void press() const { QTest::mouseClick(window(), Qt::LeftButton, {}, m_banner->mapTo(m_window.get(), m_banner->rect().center())); }
-    void doubleClick() const
-    {
-        QTest::mouseDClick(window(), Qt::LeftButton, {}, m_banner->mapTo(m_window.get(), m_banner->rect().center()));
-    }
+    QPoint inWindow(QPoint inBanner) const { return m_banner->mapTo(m_window.get(), inBanner); }
+    void press() const { QTest::mouseClick(window(), Qt::LeftButton, {}, inWindow(m_banner->rect().center())); }
+    void doubleClick() const { QTest::mouseDClick(window(), Qt::LeftButton, {}, inWindow(m_banner->rect().center())); }
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -183,11 +181,11 @@ void LinkBannerTest::pressOpensOnceAndDoubleClickOpensOnce()
     Host host(Caption);
     const int before = int(m_launcher->starts().size());
     host.pointInside();
-    QTest::mousePress(host.window(), Qt::LeftButton, {}, host.banner().mapTo(host.banner().window(), QPoint(20, 10)));
+    QTest::mousePress(host.window(), Qt::LeftButton, {}, host.inWindow(QPoint(20, 10)));
     // The press opens: nothing waits for the button to come up.
     QCOMPARE(m_launcher->starts().size(), before + 1);
     QCOMPARE(m_launcher->starts().last(), QStringList{Address});
-    QTest::mouseRelease(host.window(), Qt::LeftButton, {}, host.banner().mapTo(host.banner().window(), QPoint(20, 10)));
+    QTest::mouseRelease(host.window(), Qt::LeftButton, {}, host.inWindow(QPoint(20, 10)));
     QCOMPARE(m_launcher->starts().size(), before + 1);
 
     host.doubleClick();

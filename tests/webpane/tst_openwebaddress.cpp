@@ -102,7 +102,8 @@ void OpenWebAddressTest::browserCommand_data()
     QTest::addRow("other codes stay") << u"b %i"_s << QStringList{u"b"_s, u"%i"_s, a} << a;
     QTest::addRow("shell syntax is plain text")
         << u"b ; rm -rf x | tee $(id) `id` && y %u"_s
-        << QStringList{u"b"_s, u";"_s, u"rm"_s, u"-rf"_s, u"x"_s, u"|"_s, u"tee"_s, u"$(id)"_s, u"`id`"_s, u"&&"_s, u"y"_s, a}
+        << QStringList{u"b"_s, u";"_s, u"rm"_s, u"-rf"_s, u"x"_s, u"|"_s, u"tee"_s, u"$(id)"_s, u"`id`"_s,
+                       u"&&"_s, u"y"_s, a}
         << a;
     const QString spaced = u"https://q.example/a b\";$(id)"_s;
     QTest::addRow("address is one argument") << u"b %u"_s << QStringList{u"b"_s, spaced} << spaced;
@@ -151,7 +152,8 @@ void OpenWebAddressTest::fallbackStartsTheRegisteredBrowser_data()
     QTest::addRow("no field code") << u"{browser}"_s << Address << QStringList{Address};
     QTest::addRow("shell syntax in the registered line")
         << u"{browser} ; touch {mark} $(touch {mark}) && touch {mark} %u"_s << Address
-        << QStringList{u";"_s, u"touch"_s, u"{mark}"_s, u"$(touch"_s, u"{mark})"_s, u"&&"_s, u"touch"_s, u"{mark}"_s, Address};
+        << QStringList{u";"_s, u"touch"_s, u"{mark}"_s, u"$(touch"_s, u"{mark})"_s, u"&&"_s, u"touch"_s, u"{mark}"_s,
+                       Address};
     const QString hostile = u"https://www.quorvane.example/a b\";touch {mark};$(touch {mark})`touch {mark}`"_s;
     QTest::addRow("shell syntax in the address") << u"{browser} %u"_s << hostile << QStringList{hostile};
 }
@@ -164,7 +166,9 @@ void OpenWebAddressTest::fallbackStartsTheRegisteredBrowser()
     RecordingBrowser browser(u"browser"_s);
     QTemporaryDir marks;
     const QString mark = marks.filePath(u"made-by-a-shell"_s);
-    const auto fill = [&](QString text) { return text.replace(u"{browser}"_s, browser.program()).replace(u"{mark}"_s, mark); };
+    const auto fill = [&](QString text) {
+        return text.replace(u"{browser}"_s, browser.program()).replace(u"{mark}"_s, mark);
+    };
     for (QString &argument : arguments)
         argument = fill(argument);
 

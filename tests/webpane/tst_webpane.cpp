@@ -123,7 +123,10 @@ void WebPaneTest::paneIsFramedByOnePixelLine()
     QCOMPARE(pane.geometry(), QRect(7, 346, 464, 128));
     QCOMPARE(pane.view().geometry(), pane.rect().adjusted(1, 1, -1, -1));
     const auto shownAt = [&](QPoint at) {
-        return window.window().screen()->grabWindow(window.window().winId(), 7 + at.x(), 346 + at.y(), 1, 1).toImage().pixelColor(0, 0);
+        const QPoint inWindow = QPoint(7, 346) + at;
+        return window.window().screen()->grabWindow(window.window().winId(), inWindow.x(), inWindow.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
     };
     const QColor line = pane.palette().color(QPalette::WindowText);
     for (const QPoint at : {QPoint(0, 0), QPoint(463, 0), QPoint(0, 127), QPoint(463, 127), QPoint(200, 0), QPoint(0, 60)})
