@@ -1,8 +1,11 @@
 #include "program.h"
+#include "registerwebpane.h"
 #include "registry.h"
 #include "windowdefinition.h"
 
 int main(int argc, char **argv)
 {
-    RunProgram(argc, argv, QStringLiteral("LinesiftV3"), FullWindowDefinition(), ShellRegistry());
+    Registry registry = ShellRegistry();
+    RegisterWebPane(registry);
+    RunProgram(argc, argv, QStringLiteral("LinesiftV3"), FullWindowDefinition(), registry);
 }

@@ -2,8 +2,22 @@
 
 #include <QTest>
 
-ProgramProcess::ProgramProcess(const QString &path, const QStringList &arguments)
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+QProcessEnvironment TestEnvironment()
 {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (geteuid() == 0)
+        environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    return environment;
+}
+
+ProgramProcess::ProgramProcess(const QString &path, const QStringList &arguments,
+                               const QProcessEnvironment &environment)
+{
+    m_process.setProcessEnvironment(environment);
     m_process.start(path, arguments);
     m_process.waitForStarted();
 }

@@ -1,14 +1,20 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+// The environment of the programs that a test starts: Qt WebEngine starts as root only with
+// its sandbox off, which the tests may do for themselves and the programs never do.
+QProcessEnvironment TestEnvironment();
 
 // A real program as a process of its own, killed when the test leaves it running.
 class ProgramProcess
 {
 public:
-    explicit ProgramProcess(const QString &path, const QStringList &arguments = {});
+    explicit ProgramProcess(const QString &path, const QStringList &arguments = {},
+                            const QProcessEnvironment &environment = TestEnvironment());
     ~ProgramProcess();
 
     qint64 pid() const { return m_process.processId(); }

@@ -6,6 +6,22 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
+Registry ShellTestRegistry()
+{
+    Registry registry = ShellRegistry();
+    registry.addKind(ControlKind::LinkBanner,
+                     [](const ControlDefinition &, QWidget *parent) { return new QWidget(parent); });
+    registry.addKind(ControlKind::WebPane, [](const ControlDefinition &, QWidget *parent) {
+        auto *pane = new QWidget(parent);
+        pane->setFocusPolicy(Qt::StrongFocus);
+        return pane;
+    });
+    registry.addHandler(u"WindowCreated"_s, [](MainWindow &) {});
+    return registry;
+}
+
 TestWindow::TestWindow(const WindowDefinition &definition, const Registry &registry)
     : m_pump(std::make_unique<UiRequestPump>(std::make_shared<UiRequests>()))
     , m_window(LoadStartupWindow(definition, registry, m_pump->requests()))

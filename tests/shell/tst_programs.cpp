@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -39,6 +41,7 @@ private slots:
     void closingMidRunEndsWithExitZero();
     void unloadableWindowIsFatal();
     void exhaustedMemoryOnAWorkerIsFatal();
+    void webEngineThatCannotStartIsFatal();
 
 private:
     void addEditions();
@@ -127,6 +130,23 @@ void ProgramsTest::exhaustedMemoryOnAWorkerIsFatal()
     // The box does not block the main window, which is still there.
     QVERIFY(!WaitForWindow(u"ProbeWindow"_s).isEmpty());
     QVERIFY(program.errors().contains(QString::number(std::size_t(1) << 46)));
+    CloseWindow(box);
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), 255);
+}
+
+void ProgramsTest::webEngineThatCannotStartIsFatal()
+{
+    if (geteuid() != 0)
+        QSKIP("the browser engine refuses to start only for root with its sandbox on");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
+    environment.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
+    ProgramProcess program(QString::fromUtf8(Full.path), {}, environment);
+    const QString box = WaitForWindow(u"LinesiftV3"_s);
+    QVERIFY(!box.isEmpty());
+    QVERIFY(WaitForWindow(Full.caption, 500).isEmpty());
+    QVERIFY(program.errors().contains(u"加载启动窗口失败"_s));
     CloseWindow(box);
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 255);

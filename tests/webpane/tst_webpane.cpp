@@ -1,0 +1,247 @@
+#include "makersite.h"
+#include "registerwebpane.h"
+#include "testserver.h"
+#include "testwindow.h"
+#include "webenginetest.h"
+#include "webpane.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString PaneName = u"互联网浏览器1"_s;
+
+Registry FullRegistry()
+{
+    Registry registry = ShellRegistry();
+    RegisterWebPane(registry);
+    return registry;
+}
+
+WebPane &PaneOf(const TestWindow &window)
+{
+    return *window.window().control<WebPane>(PaneName);
+}
+
+bool FocusIsInside(const QWidget &widget)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == &widget || widget.isAncestorOf(focus));
+}
+
+// The result of a script in the pane's page, once it has come back.
+QVariant Evaluate(WebPane &pane, const QString &script)
+{
+    std::optional<QVariant> result;
+    pane.view().page()->runJavaScript(script, [&](const QVariant &value) { result = value; });
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 30000))
+        return u"(no answer)"_s;
+    return *result;
+}
+
+QString ActiveElement(WebPane &pane)
+{
+    return Evaluate(pane, u"document.activeElement ? document.activeElement.id : ''"_s).toString();
+}
+
+void LoadAndWait(WebPane &pane, const QString &address, bool expectedOk = true)
+{
+    QSignalSpy finished(&pane.view(), &QWebEngineView::loadFinished);
+    pane.loadPage(address);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.last().first().toBool(), expectedOk);
+}
+
+void Activate(const TestWindow &window)
+{
+    window.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.window()));
+}
+
+const QByteArray LinksPage = "<!doctype html><title>links</title>"
+                             "<a id=a1 href='#1'>one</a> <a id=a2 href='#2'>two</a> <a id=a3 href='#3'>three</a>";
+
+} // namespace
+
+// The full edition's window with its real web pane: the start page load at creation, pages
+// from a server on 127.0.0.1 or from nowhere, and the keyboard around and inside the page.
+class WebPaneTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createdHandlerRunsOnceBeforeTheWindowIsShown();
+    void paneIsFramedByOnePixelLine();
+    void loadPageReturnsBeforeThePageArrives();
+    void windowWorksWithoutAServer();
+    void pageAsksForANewWindowInVain();
+    void tabFromStartEntersThePane();
+    void backtabFromSourceEntersThePane();
+    void tabInsideThePageMovesAmongItsLinks();
+};
+
+void WebPaneTest::createdHandlerRunsOnceBeforeTheWindowIsShown()
+{
+    Registry registry = FullRegistry();
+    const Registry::Handler windowCreated = *registry.handler(u"WindowCreated"_s);
+    int calls = 0;
+    bool visible = true;
+    bool everyControl = false;
+    QUrl requested;
+    registry.addHandler(u"WindowCreated"_s, [&](MainWindow &window) {
+        ++calls;
+        visible = window.isVisible();
+        everyControl = std::all_of(window.definition().controls.begin(), window.definition().controls.end(),
+                                   [&](const ControlDefinition &control) { return window.control(control.name); });
+        windowCreated(window);
+        requested = window.control<WebPane>(PaneName)->view().page()->requestedUrl();
+    });
+
+    TestWindow window(FullWindowDefinition(), registry);
+    QCOMPARE(calls, 1);
+    QVERIFY(!visible);
+    QVERIFY(everyControl);
+    QCOMPARE(requested, QUrl(StartPageAddress()));
+    QVERIFY(window.window().isVisible());
+}
+
+void WebPaneTest::paneIsFramedByOnePixelLine()
+{
+    TestServer server;
+    server.setPage(u"/"_s, "<!doctype html><title>white</title><body style='background:#fff'>");
+    TestWindow window(FullWindowDefinition(), FullRegistry());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/"_s));
+    QCOMPARE(pane.geometry(), QRect(7, 346, 464, 128));
+    QCOMPARE(pane.view().geometry(), pane.rect().adjusted(1, 1, -1, -1));
+    const auto shownAt = [&](QPoint at) {
+        const QPoint inWindow = QPoint(7, 346) + at;
+        return window.window().screen()->grabWindow(window.window().winId(), inWindow.x(), inWindow.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
+    };
+    const QColor line = pane.palette().color(QPalette::WindowText);
+    for (const QPoint at : {QPoint(0, 0), QPoint(463, 0), QPoint(0, 127), QPoint(463, 127), QPoint(200, 0), QPoint(0, 60)})
+        QTRY_COMPARE(shownAt(at), line);
+    // Inside the line the page shows.
+    QTRY_COMPARE(shownAt(QPoint(200, 60)), QColor(Qt::white));
+}
+
+void WebPaneTest::loadPageReturnsBeforeThePageArrives()
+{
+    TestServer server;
+    server.setPage(u"/start.html"_s, u"<!doctype html><title>Quorvane 起始页</title><p>你好</p>"_s.toUtf8());
+    TestWindow window(FullWindowDefinition(), FullRegistry());
+    WebPane &pane = PaneOf(window);
+
+    // The server answers only from this thread's event loop: a load that waited would never end.
+    pane.loadPage(server.address(u"/start.html"_s));
+    QCOMPARE(server.requests(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(pane.view().title(), u"Quorvane 起始页"_s, 60000);
+    QVERIFY(server.requests() >= 1);
+}
+
+void WebPaneTest::windowWorksWithoutAServer()
+{
+    TestWindow window(FullWindowDefinition(), FullRegistry());
+    LoadAndWait(PaneOf(window), UnreachableAddress(), false);
+
+    window.setText(Box::Source, "a\r\nb\r\nc");
+    window.setText(Box::Removal, "b");
+    window.clickStart();
+    QTRY_COMPARE(window.textOf(Box::Result), "a\r\nc");
+    QTRY_VERIFY(window.start().isEnabled());
+    // No message of any kind: the main window is the only window shown.
+    for (QWidget *topLevel : QApplication::topLevelWidgets())
+        QVERIFY2(topLevel == &window.window() || !topLevel->isVisible(), qPrintable(topLevel->windowTitle()));
+}
+
+void WebPaneTest::pageAsksForANewWindowInVain()
+{
+    TestServer server;
+    server.setPage(u"/"_s, LinksPage);
+    TestWindow window(FullWindowDefinition(), FullRegistry());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/"_s));
+    int asked = 0;
+    connect(pane.view().page(), &QWebEnginePage::newWindowRequested, this, [&] { ++asked; });
+    const qsizetype windows = QGuiApplication::topLevelWindows().size();
+    Evaluate(pane, u"window.open('/other', '_blank'); true"_s);
+    QTRY_COMPARE(asked, 1);
+    QCOMPARE(QGuiApplication::topLevelWindows().size(), windows);
+}
+
+// Tab and Shift+Tab go through the platform, as a user's keys do, so that window-level key
+// handling sees them; X sends Shift+Tab as Backtab with Shift held.
+void WebPaneTest::tabFromStartEntersThePane()
+{
+    TestWindow window(FullWindowDefinition(), FullRegistry());
+    Activate(window);
+    window.start().setFocus();
+    QTRY_VERIFY(window.start().hasFocus());
+    QTest::keyClick(window.window().windowHandle(), Qt::Key_Tab);
+    QTRY_VERIFY(FocusIsInside(PaneOf(window)));
+}
+
+void WebPaneTest::backtabFromSourceEntersThePane()
+{
+    TestWindow window(FullWindowDefinition(), FullRegistry());
+    Activate(window);
+    window.box(Box::Source).setFocus();
+    QTRY_VERIFY(window.box(Box::Source).hasFocus());
+    QTest::keyClick(window.window().windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(FocusIsInside(PaneOf(window)));
+    QCOMPARE(window.textOf(Box::Source), "");
+}
+
+void WebPaneTest::tabInsideThePageMovesAmongItsLinks()
+{
+    TestServer server;
+    server.setPage(u"/links.html"_s, LinksPage);
+    TestWindow window(FullWindowDefinition(), FullRegistry());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/links.html"_s));
+    Activate(window);
+    window.start().setFocus();
+    QWindow *keys = window.window().windowHandle();
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTRY_VERIFY(FocusIsInside(pane));
+
+    pane.view().page()->runJavaScript(u"document.getElementById('a1').focus()"_s);
+    QTRY_COMPARE(ActiveElement(pane), u"a1"_s);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTRY_COMPARE(ActiveElement(pane), u"a2"_s);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTRY_COMPARE(ActiveElement(pane), u"a3"_s);
+    QVERIFY(FocusIsInside(pane));
+    QTest::keyClick(keys, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(ActiveElement(pane), u"a2"_s);
+    QVERIFY(FocusIsInside(pane));
+
+    // Past its last link Tab leaves the page for the control after the pane, the first box...
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTRY_COMPARE(ActiveElement(pane), u"a3"_s);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTRY_VERIFY(window.box(Box::Source).hasFocus());
+
+    // ...and past its first link Shift+Tab leaves it for the control before the pane.
+    window.start().setFocus();
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTRY_VERIFY(FocusIsInside(pane));
+    pane.view().page()->runJavaScript(u"document.getElementById('a1').focus()"_s);
+    QTRY_COMPARE(ActiveElement(pane), u"a1"_s);
+    QTest::keyClick(keys, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(window.start().hasFocus());
+    QCOMPARE(window.textOf(Box::Source), "");
+}
+
+LINESIFT_WEBENGINE_TEST_MAIN(WebPaneTest)
+#include "tst_webpane.moc"
