@@ -324,12 +324,13 @@ void MainWindowTest::noBoxEverReceivesATab()
     TestWindow window(FullWindowDefinition());
     WaitUntilActive(window);
     window.box(Box::Source).setFocus();
-    // Twice round the cycle each way, typing into every control on the way.
-    for (int i = 0; i < 8; ++i) {
+    // Twice round the cycle each way (three boxes, 按钮1 and the pane), typing into every
+    // control on the way.
+    for (int i = 0; i < 10; ++i) {
         Type(window.window(), "a");
         Key(window.window(), Qt::Key_Tab);
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
         Type(window.window(), "b");
         Key(window.window(), Qt::Key_Backtab, Qt::ShiftModifier);
     }

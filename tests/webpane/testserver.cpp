@@ -13,7 +13,11 @@ TestServer::TestServer()
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QTimer::singleShot(10000, socket, [socket] { socket->abort(); });
+            // A client that never finishes its request is cut off, so no test waits on it.
+            auto *cutOff = new QTimer(socket);
+            cutOff->setSingleShot(true);
+            connect(cutOff, &QTimer::timeout, socket, &QTcpSocket::abort);
+            cutOff->start(10000);
         }
     });
 }
