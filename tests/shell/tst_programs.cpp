@@ -178,6 +178,9 @@ void ProgramsTest::unloadableWindowIsFatal()
 
 void ProgramsTest::exhaustedMemoryOnAWorkerIsFatal()
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
+#endif
     Program program(QString::fromUtf8(LINESIFT_PROBE), {u"out-of-memory"_s});
     const QString box = WaitForWindow(u"LinesiftProbe"_s);
     QVERIFY(!box.isEmpty());
