@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 // The programs as a user meets them: started, closed through the window manager, and their
@@ -19,6 +21,7 @@ private slots:
     void closingMidRunEndsWithExitZero();
     void unloadableWindowIsFatal();
     void exhaustedMemoryOnAWorkerIsFatal();
+    void memoryRunningOutUnderALimitIsFatal();
 
 private:
     void addEditions();
@@ -106,6 +109,62 @@ void ProgramsTest::exhaustedMemoryOnAWorkerIsFatal()
     QVERIFY(!WaitForWindow(u"ProbeWindow"_s).isEmpty());
     QVERIFY(program.errors().contains(QString::number(std::size_t(1) << 46)));
     CloseWindow(box);
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), 255);
+}
+
+// Not an impossible request this time: the plain edition under a real limit on its memory,
+// with overlapping runs of a large source piling up in the result box until an allocation
+// fails wherever it happens to.
+void ProgramsTest::memoryRunningOutUnderALimitIsFatal()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator reports exhausted memory itself, and its shadow memory counts against the limit");
+#endif
+    QString source;
+    for (int i = 0; i < 200000; ++i)
+        source += u"line %1 of a source that runs out of memory when held often enough\n"_s.arg(i);
+    QGuiApplication::clipboard()->setText(source);
+
+    TestProgram program(PlainEdition().path, {}, [] {
+        constexpr rlim_t Limit = 600 * 1024 * 1024;
+        const rlimit limit{Limit, Limit};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    const QString window = WaitForWindow(PlainEdition().caption);
+    QVERIFY(!window.isEmpty());
+    Activate(window);
+    ClickAt(window, QPoint(60, 90));
+    Keys({u"ctrl+v"_s});
+
+    QString errors;
+    int clicks = 0;
+    const bool reported = QTest::qWaitFor([&] {
+        errors += program.errors();
+        if (errors.contains(u"内存不足"_s))
+            return true;
+        ClickAt(window, PlainEdition().start);
+        ++clicks;
+        QTest::qWait(100);
+        errors += program.errors();
+        return errors.contains(u"内存不足"_s);
+    }, 120000);
+    QVERIFY2(reported, qPrintable(u"%1 clicks; %2"_s.arg(clicks).arg(errors)));
+    qInfo("memory ran out after %d clicks: %s", clicks, qPrintable(errors.trimmed().section(u'\n', -1)));
+
+    // The fatal box is the program's other window of the same title; its one button ends the
+    // program.
+    QString box;
+    QVERIFY(QTest::qWaitFor([&] {
+        const QStringList windows = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Linesift$"_s}).split(u'\n');
+        for (const QString &id : windows) {
+            if (!id.isEmpty() && id != window)
+                box = id;
+        }
+        return !box.isEmpty();
+    }, 30000));
+    Activate(box);
+    Keys({u"Return"_s});
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 255);
 }
