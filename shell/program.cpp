@@ -27,6 +27,11 @@ namespace {
 std::shared_ptr<UiRequests> g_requests;
 QPointer<MainWindow> g_window;
 std::atomic_flag g_fatalErrorShown;
+std::atomic<bool> g_fatalBoxUp{false};
+
+// How long a worker's fatal report waits for the UI thread to show the box. With memory still
+// exhausted the UI thread may fail to show it; the program must end all the same, not hang.
+constexpr auto FatalBoxDeadline = std::chrono::seconds(15);
 
 [[noreturn]] void WaitForTheEnd()
 {
@@ -60,6 +65,7 @@ void ShowFatalBox(const QString &message, bool blocking)
     box->setWindowModality(Qt::NonModal);
     QObject::connect(box, &QMessageBox::finished, box, [] { EndOnThisThread(-1); });
     box->show();
+    g_fatalBoxUp = true;
 }
 
 } // namespace
@@ -96,6 +102,11 @@ void ReportFatalError(const QString &message)
     if (OnUiThread())
         ShowFatalBox(message, true);
     g_requests->post([message] { ShowFatalBox(message, false); });
+    const auto deadline = std::chrono::steady_clock::now() + FatalBoxDeadline;
+    while (!g_fatalBoxUp && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!g_fatalBoxUp)
+        _exit(-1);
     WaitForTheEnd();
 }
 

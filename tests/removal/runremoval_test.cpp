@@ -1,5 +1,7 @@
 #include "runremoval.h"
 
+#include "referenceremoval.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -33,36 +35,6 @@ public:
     void EnableStart() override { calls.push_back("enable"); }
 };
 
-// The rule as plainly as it can be written: a first-match scan of the removal lines, and
-// CR LF after every kept line but the source's last.
-std::string Reference(const std::string &source, const std::string &removal)
-{
-    auto split = [](const std::string &text) {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-            lines.push_back(text.substr(start, at - start));
-        if (start < text.size())
-            lines.push_back(text.substr(start));
-        return lines;
-    };
-    const std::vector<std::string> sourceLines = split(source);
-    const std::vector<std::string> removalLines = split(removal);
-    std::string result;
-    for (std::size_t i = 0; i < sourceLines.size(); ++i) {
-        bool found = false;
-        for (const std::string &removed : removalLines) {
-            if (removed == sourceLines[i]) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            result += sourceLines[i] + (i + 1 == sourceLines.size() ? "" : "\r\n");
-    }
-    return result;
-}
-
 struct RunCase
 {
     const char *name;
@@ -92,7 +64,7 @@ TEST_P(RunRemovalTest, KeepsTheLinesThatNoRemovalLineEquals)
     window.removal = c.removal;
     RunRemoval(window, StartButton::StaysEnabled);
     EXPECT_EQ(window.result, c.result);
-    EXPECT_EQ(window.result, Reference(c.source, c.removal));
+    EXPECT_EQ(window.result, ReferenceRemoval(c.source, c.removal));
 }
 
 // One case a line keeps the table readable.
@@ -172,6 +144,6 @@ TEST(RunRemovalTest, AgreesWithTheScanOnManyRandomTexts)
         window.source = randomText(round * 4);
         window.removal = randomText(round);
         RunRemoval(window, StartButton::StaysEnabled);
-        ASSERT_EQ(window.result, Reference(window.source, window.removal)) << "round " << round;
+        ASSERT_EQ(window.result, ReferenceRemoval(window.source, window.removal)) << "round " << round;
     }
 }

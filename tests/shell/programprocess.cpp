@@ -1,5 +1,6 @@
 #include "programprocess.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -15,9 +16,11 @@ QProcessEnvironment TestEnvironment()
 }
 
 ProgramProcess::ProgramProcess(const QString &path, const QStringList &arguments,
-                               const QProcessEnvironment &environment)
+                               const QProcessEnvironment &environment, const ChildSetUp &setUp)
 {
     m_process.setProcessEnvironment(environment);
+    if (setUp)
+        m_process.setChildProcessModifier(setUp);
     m_process.start(path, arguments);
     m_process.waitForStarted();
 }
@@ -43,4 +46,9 @@ int ProgramProcess::exitStatus() const
 QString ProgramProcess::errors()
 {
     return QString::fromUtf8(m_process.readAllStandardError());
+}
+
+int ProgramProcess::threadCount() const
+{
+    return int(QDir(u"/proc/%1/task"_s.arg(pid())).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }

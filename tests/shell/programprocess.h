@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The environment of the programs that a test starts: Qt WebEngine starts as root only with
 // its sandbox off, which the tests may do for themselves and the programs never do.
 QProcessEnvironment TestEnvironment();
@@ -13,8 +15,11 @@ QProcessEnvironment TestEnvironment();
 class ProgramProcess
 {
 public:
+    // Runs in the child before the program starts, e.g. to set a resource limit.
+    using ChildSetUp = std::function<void()>;
+
     explicit ProgramProcess(const QString &path, const QStringList &arguments = {},
-                            const QProcessEnvironment &environment = TestEnvironment());
+                            const QProcessEnvironment &environment = TestEnvironment(), const ChildSetUp &setUp = {});
     ~ProgramProcess();
 
     qint64 pid() const { return m_process.processId(); }
@@ -25,6 +30,8 @@ public:
     // The exit code, or -1000 when the process did not exit by itself.
     int exitStatus() const;
     QString errors();
+    // Threads of the process now: one more than before a click on 开始 means a run is going on.
+    int threadCount() const;
 
 private:
     QProcess m_process;

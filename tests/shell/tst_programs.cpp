@@ -1,32 +1,15 @@
 #include "programprocess.h"
+#include "testeditions.h"
 #include "xclient.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-int ThreadCount(qint64 pid)
-{
-    return int(QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
-struct Edition
-{
-    const char *path;
-    QString caption;
-};
-
-const Edition Plain{LINESIFT_PLAIN, u"Linesift"_s};
-const Edition Full{LINESIFT_FULL, u"QuorvaneLinesiftV3"_s};
-
-} // namespace
 
 // The programs as a user meets them: started, closed through the window manager, and their
 // fatal paths, judged by what the process does and the exit status it leaves.
@@ -41,6 +24,7 @@ private slots:
     void closingMidRunEndsWithExitZero();
     void unloadableWindowIsFatal();
     void exhaustedMemoryOnAWorkerIsFatal();
+    void memoryRunningOutUnderALimitIsFatal();
     void webEngineThatCannotStartIsFatal();
 
 private:
@@ -49,10 +33,9 @@ private:
 
 void ProgramsTest::addEditions()
 {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("caption");
-    QTest::addRow("plain") << QString::fromUtf8(Plain.path) << Plain.caption;
-    QTest::addRow("full") << QString::fromUtf8(Full.path) << Full.caption;
+    QTest::addColumn<Edition>("edition");
+    QTest::addRow("plain") << PlainEdition();
+    QTest::addRow("full") << FullEdition();
 }
 
 void ProgramsTest::closingEndsWithExitZero_data()
@@ -62,10 +45,9 @@ void ProgramsTest::closingEndsWithExitZero_data()
 
 void ProgramsTest::closingEndsWithExitZero()
 {
-    QFETCH(QString, path);
-    QFETCH(QString, caption);
-    ProgramProcess program(path);
-    const QString window = WaitForWindow(caption);
+    QFETCH(Edition, edition);
+    ProgramProcess program(edition.path);
+    const QString window = WaitForWindow(edition.caption);
     QVERIFY(!window.isEmpty());
     CloseWindow(window);
     QVERIFY(program.ended());
@@ -79,8 +61,7 @@ void ProgramsTest::closingMidRunEndsWithExitZero_data()
 
 void ProgramsTest::closingMidRunEndsWithExitZero()
 {
-    QFETCH(QString, path);
-    QFETCH(QString, caption);
+    QFETCH(Edition, edition);
 
     QString source;
     for (int i = 0; i < 300000; ++i)
@@ -89,20 +70,18 @@ void ProgramsTest::closingMidRunEndsWithExitZero()
 
     // A worker that is still appending when the window goes must not bring the process down.
     for (int round = 0; round < 5; ++round) {
-        ProgramProcess program(path);
-        const QString window = WaitForWindow(caption);
+        ProgramProcess program(edition.path);
+        const QString window = WaitForWindow(edition.caption);
         QVERIFY(!window.isEmpty());
-        X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
-        X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, window, u"60"_s, u"90"_s, u"click"_s, u"1"_s});
-        X(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, u"ctrl+v"_s});
+        Activate(window);
+        ClickAt(window, QPoint(60, 90));
+        Keys({u"ctrl+v"_s});
         // The paste is done once the window answers again; then the click starts the run.
         QTest::qWait(200);
-        const int threadsBefore = ThreadCount(program.pid());
-        const bool full = caption == Full.caption;
-        X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, window, full ? u"428"_s : u"192"_s,
-                         full ? u"150"_s : u"248"_s, u"click"_s, u"1"_s});
+        const int threadsBefore = program.threadCount();
+        ClickAt(window, edition.start);
         // A fast machine may finish the run before the worker is seen; the close still counts.
-        if (!QTest::qWaitFor([&] { return ThreadCount(program.pid()) > threadsBefore; }, 20000))
+        if (!QTest::qWaitFor([&] { return program.threadCount() > threadsBefore; }, 20000))
             qInfo("round %d: the run ended before its worker was seen", round);
         CloseWindow(window);
         QVERIFY2(program.ended(), qPrintable(u"round %1"_s.arg(round)));
@@ -124,6 +103,9 @@ void ProgramsTest::unloadableWindowIsFatal()
 
 void ProgramsTest::exhaustedMemoryOnAWorkerIsFatal()
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
+#endif
     ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {u"out-of-memory"_s});
     const QString box = WaitForWindow(u"LinesiftProbe"_s);
     QVERIFY(!box.isEmpty());
@@ -135,6 +117,68 @@ void ProgramsTest::exhaustedMemoryOnAWorkerIsFatal()
     QCOMPARE(program.exitStatus(), 255);
 }
 
+// Not an impossible request this time: the plain edition under a real limit on its memory,
+// with overlapping runs of a large source piling up in the result box until an allocation
+// fails wherever it happens to.
+void ProgramsTest::memoryRunningOutUnderALimitIsFatal()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator reports exhausted memory itself, and its shadow memory counts against the limit");
+#endif
+    QString source;
+    for (int i = 0; i < 200000; ++i)
+        source += u"line %1 of a source that runs out of memory when held often enough\n"_s.arg(i);
+    QGuiApplication::clipboard()->setText(source);
+
+    ProgramProcess program(PlainEdition().path, {}, TestEnvironment(), [] {
+        constexpr rlim_t Limit = rlim_t{600} * 1024 * 1024;
+        const rlimit limit{Limit, Limit};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    const QString window = WaitForWindow(PlainEdition().caption);
+    QVERIFY(!window.isEmpty());
+    Activate(window);
+    ClickAt(window, QPoint(60, 90));
+    Keys({u"ctrl+v"_s});
+
+    QString errors;
+    int clicks = 0;
+    const bool reported = QTest::qWaitFor([&] {
+        errors += program.errors();
+        if (errors.contains(u"内存不足"_s))
+            return true;
+        ClickAt(window, PlainEdition().start);
+        ++clicks;
+        QTest::qWait(100);
+        errors += program.errors();
+        return errors.contains(u"内存不足"_s);
+    }, 120000);
+    QVERIFY2(reported, qPrintable(u"%1 clicks; %2"_s.arg(clicks).arg(errors)));
+    qInfo("memory ran out after %d clicks: %s", clicks, qPrintable(errors.trimmed().section(u'\n', -1)));
+
+    // The fatal box is the program's other window of the same title; its one button ends the
+    // program. With memory still exhausted the box may not be shown at all: then the program
+    // must end by itself, with the same exit status, instead of waiting for ever.
+    QString box;
+    const bool boxShown = QTest::qWaitFor([&] {
+        const QStringList windows = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Linesift$"_s}).split(u'\n');
+        for (const QString &id : windows) {
+            if (!id.isEmpty() && id != window)
+                box = id;
+        }
+        return !box.isEmpty() || !program.running();
+    }, 30000);
+    QVERIFY(boxShown);
+    if (!box.isEmpty()) {
+        Activate(box);
+        Keys({u"Return"_s});
+    } else {
+        qInfo("the program ended without showing the box");
+    }
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), 255);
+}
+
 void ProgramsTest::webEngineThatCannotStartIsFatal()
 {
     if (geteuid() != 0)
@@ -142,10 +186,10 @@ void ProgramsTest::webEngineThatCannotStartIsFatal()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
     environment.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
-    ProgramProcess program(QString::fromUtf8(Full.path), {}, environment);
+    ProgramProcess program(FullEdition().path, {}, environment);
     const QString box = WaitForWindow(u"LinesiftV3"_s);
     QVERIFY(!box.isEmpty());
-    QVERIFY(WaitForWindow(Full.caption, 500).isEmpty());
+    QVERIFY(WaitForWindow(FullEdition().caption, 500).isEmpty());
     QVERIFY(program.errors().contains(u"加载启动窗口失败"_s));
     CloseWindow(box);
     QVERIFY(program.ended());

@@ -34,3 +34,19 @@ QString WindowProperty(const QString &id, const QString &property)
     const QString line = X(u"xprop"_s, {u"-id"_s, id, property});
     return line.mid(line.indexOf(property) + property.size());
 }
+
+void ClickAt(const QString &window, QPoint point)
+{
+    X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, window, QString::number(point.x()), QString::number(point.y()),
+                     u"click"_s, u"1"_s});
+}
+
+void Activate(const QString &window)
+{
+    X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
+}
+
+void Keys(const QStringList &keys)
+{
+    X(u"xdotool"_s, QStringList{u"key"_s, u"--clearmodifiers"_s} + keys);
+}

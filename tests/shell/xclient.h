@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -18,3 +19,12 @@ void CloseWindow(const QString &id);
 
 // What xprop prints of one property of the window, without the property's name.
 QString WindowProperty(const QString &id, const QString &property);
+
+// A click at a point of the window's client area.
+void ClickAt(const QString &window, QPoint point);
+
+// Raises the window and gives it the focus, as a click on its title would.
+void Activate(const QString &window);
+
+// Key presses as xdotool names them ("ctrl+v"), typed into the window that has the focus.
+void Keys(const QStringList &keys);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMetaType>
+#include <QPoint>
+#include <QString>
+
+// The two real programs, as the suites that start them as processes know them. The paths come
+// from the build (LINESIFT_PLAIN, LINESIFT_FULL).
+struct Edition
+{
+    QString path;
+    QString caption;
+    bool full;
+    QPoint start; // the centre of 按钮1 in the client area
+};
+
+Q_DECLARE_METATYPE(Edition)
+
+inline const Edition &PlainEdition()
+{
+    static const Edition plain{QString::fromUtf8(LINESIFT_PLAIN), QStringLiteral("Linesift"), false, QPoint(192, 248)};
+    return plain;
+}
+
+inline const Edition &FullEdition()
+{
+    static const Edition full{QString::fromUtf8(LINESIFT_FULL), QStringLiteral("QuorvaneLinesiftV3"), true,
+                              QPoint(428, 150)};
+    return full;
+}

@@ -1,0 +1,109 @@
+#include "referenceremoval.h"
+#include "testwindow.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int LongRun = 300000; // ms: tens of megabytes through the boxes in a sanitizer build
+
+// lines of about lineBytes bytes each, every one distinct by its number; the clipboard carries
+// LF, which the box turns into its line break.
+QString ManyLongLines(int lines, int lineBytes)
+{
+    QString text;
+    text.reserve(qsizetype(lines) * (lineBytes + 1));
+    const QString filler(lineBytes - 8, u'.');
+    for (int i = 0; i < lines; ++i)
+        text += u"%1 "_s.arg(i, 7, 10, QChar(u'0')) + filler + u'\n';
+    return text;
+}
+
+// Every tenth line of ManyLongLines.
+QString EveryTenthLine(int lines, int lineBytes)
+{
+    const QString filler(lineBytes - 8, u'.');
+    QString text;
+    for (int i = 0; i < lines; i += 10)
+        text += u"%1 "_s.arg(i, 7, 10, QChar(u'0')) + filler + u'\n';
+    return text;
+}
+
+// What a box holds after the text was pasted, as a run reads it: each LF a CR LF.
+std::string AsPasted(const QString &text)
+{
+    QString withBreaks = text;
+    withBreaks.replace(u'\n', u"\r\n"_s);
+    return withBreaks.toStdString();
+}
+
+void Paste(QPlainTextEdit &box, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+}
+
+} // namespace
+
+// Texts pasted into the real boxes that are huge or strange: nothing may be lost or cut on the
+// way in, and the run compares exactly what the boxes hold.
+class StrangeInputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runComparesExactlyWhatTheBoxesHold_data();
+    void runComparesExactlyWhatTheBoxesHold();
+};
+
+void StrangeInputTest::runComparesExactlyWhatTheBoxesHold_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("removal");
+    QTest::addColumn<bool>("heldExactly"); // the box keeps every character as pasted
+
+    // One line of several megabytes holds QPlainTextEdit's wrapping layout for minutes on
+    // paste, before any run; a quarter of a megabyte still shows that nothing is cut.
+    const QString megaLine = QString(qsizetype{128} * 1024, u'x') + u"中文😀"_s + QString(qsizetype{128} * 1024, u'y');
+    QTest::addRow("fifty megabytes") << ManyLongLines(51200, 1024) << EveryTenthLine(51200, 1024) << true;
+    QTest::addRow("line of 256 KB kept") << megaLine + u"\nshort\n"_s << u"short"_s << true;
+    QTest::addRow("line of 256 KB removed") << u"short\n"_s + megaLine << megaLine << true;
+    QTest::addRow("lines of only spaces") << u" \n  \n\n   \n \n"_s << u" \n   "_s << true;
+    QTest::addRow("spaces differ from empty") << u" \n\n \n"_s << u"\n"_s << true;
+    QTest::addRow("nul characters") << QString(u"a\0b\n\0\na\0c\nabc"_s) << QString(u"a\0b\n\0"_s) << false;
+    QTest::addRow("normalisation forms differ") << u"\u00e9\ne\u0301\n\u00c5\nA\u030a\n\u1e69\ns\u0323\u0307"_s
+                                              << u"e\u0301\n\u00c5\n\u1e69"_s << true;
+    QTest::addRow("emoji and outside the BMP") << u"😀\n😁\n\U00020000\n\U00020001\n👩\u200d👩\u200d👧\n👩\n🇨🇳"_s
+                                             << u"😁\n\U00020000\n👩"_s << true;
+}
+
+void StrangeInputTest::runComparesExactlyWhatTheBoxesHold()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, removal);
+    QFETCH(bool, heldExactly);
+
+    TestWindow window(PlainWindowDefinition());
+    Paste(window.box(Box::Source), source);
+    Paste(window.box(Box::Removal), removal);
+    const std::string held = window.textOf(Box::Source);
+    const std::string heldRemoval = window.textOf(Box::Removal);
+    if (heldExactly) {
+        QVERIFY(held == AsPasted(source));
+        QVERIFY(heldRemoval == AsPasted(removal));
+    }
+
+    const std::string expected = ReferenceRemoval(held, heldRemoval);
+    window.clickStart();
+    QTRY_COMPARE_WITH_TIMEOUT(window.textOf(Box::Result).size(), expected.size(), LongRun);
+    QVERIFY(window.textOf(Box::Result) == expected);
+    qInfo("source %zu bytes, removal %zu bytes, result %zu bytes", held.size(), heldRemoval.size(), expected.size());
+}
+
+QTEST_MAIN(StrangeInputTest)
+#include "tst_strangeinput.moc"

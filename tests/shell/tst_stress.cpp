@@ -1,0 +1,220 @@
+#include "programprocess.h"
+#include "testeditions.h"
+#include "xclient.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QPoint SourceBox(60, 90);
+const QPoint ResultBox(316, 90);
+
+// "line 1" LF ... "line count" LF.
+QString NumberedLines(int count)
+{
+    QString text;
+    for (int i = 1; i <= count; ++i)
+        text += u"line %1\n"_s.arg(i);
+    return text;
+}
+
+// A source whose every kept line is appended with its line break, so that lines of
+// overlapping runs can only interleave whole: its last line is the empty one after the final
+// LF. (The clipboard carries LF; the box makes each a line break of its own.) A run appends
+// NumberedLines(count).
+QString SourceOfLines(int count)
+{
+    return NumberedLines(count) + u'\n';
+}
+
+// A started program with its window up, focused, and the clipboard pasted into 编辑框1.
+struct Pasted
+{
+    Pasted(const Edition &edition)
+        : program(edition.path)
+        , window(WaitForWindow(edition.caption))
+    {
+        if (window.isEmpty())
+            return;
+        Activate(window);
+        ClickAt(window, SourceBox);
+        Keys({u"ctrl+v"_s});
+    }
+    ProgramProcess program;
+    QString window;
+};
+
+// Clicks Start and waits, serving the paste meanwhile, until the run's worker is seen. Gives
+// false when the run was over before that.
+bool StartRun(const Edition &edition, Pasted &pasted, int timeoutMs = 20000)
+{
+    const int threadsBefore = pasted.program.threadCount();
+    ClickAt(pasted.window, edition.start);
+    return QTest::qWaitFor([&] { return pasted.program.threadCount() > threadsBefore; }, timeoutMs);
+}
+
+// The result box's text as the program copies it to the clipboard, once it has this length.
+// This process's clipboard is left alone until the program has taken it over with a copy:
+// the paste of it into 编辑框1 came before the copy, so it is done by then. The copy is
+// retried, since an append that lands between the select-all and the copy drops the selection.
+QString ResultOnceItHas(const QString &window, qsizetype length, int timeoutMs = 120000)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QString copied;
+    [[maybe_unused]] const bool complete = QTest::qWaitFor([&] {
+        if (!clipboard->ownsClipboard())
+            clipboard->setText(u"-"_s);
+        ClickAt(window, ResultBox);
+        Keys({u"ctrl+a"_s, u"ctrl+c"_s});
+        if (!QTest::qWaitFor([&] { return !clipboard->ownsClipboard(); }, 5000))
+            return false;
+        copied = clipboard->text();
+        return copied.size() >= length;
+    }, timeoutMs);
+    return copied;
+}
+
+// Checks that the text is count runs of NumberedLines(lines), interleaved by whole lines,
+// each run's lines in order: the i-th "line k" must follow the i-th "line k-1".
+void VerifyInterleavedRuns(const QString &text, int lines, int runs)
+{
+    const QStringList got = text.split(u'\n');
+    QCOMPARE(got.size(), qsizetype(lines) * runs + 1);
+    QVERIFY(got.last().isEmpty());
+    std::map<int, std::vector<qsizetype>> positions;
+    for (qsizetype at = 0; at + 1 < got.size(); ++at) {
+        QVERIFY2(got[at].startsWith(u"line "_s), qPrintable(got[at]));
+        bool number = false;
+        const int k = got[at].mid(5).toInt(&number);
+        QVERIFY2(number && k >= 1 && k <= lines, qPrintable(got[at]));
+        positions[k].push_back(at);
+    }
+    for (int k = 1; k <= lines; ++k) {
+        QCOMPARE(positions[k].size(), std::size_t(runs));
+        for (int i = 0; k > 1 && i < runs; ++i)
+            QVERIFY2(positions[k][i] > positions[k - 1][i], qPrintable(u"line %1, run %2"_s.arg(k).arg(i)));
+    }
+}
+
+} // namespace
+
+// The real programs under load, as processes: closed in the middle of long runs over and
+// over, Start clicked in quick succession, typing into the result box while lines arrive.
+class StressTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void closingMidRunOverAndOver_data();
+    void closingMidRunOverAndOver();
+    void rapidClicksOverlapRunsByWholeLines();
+    void typingIntoTheResultDuringARun_data();
+    void typingIntoTheResultDuringARun();
+
+private:
+    void addEditions();
+};
+
+void StressTest::addEditions()
+{
+    QTest::addColumn<Edition>("edition");
+    QTest::addRow("plain") << PlainEdition();
+    QTest::addRow("full") << FullEdition();
+}
+
+void StressTest::closingMidRunOverAndOver_data()
+{
+    addEditions();
+}
+
+void StressTest::closingMidRunOverAndOver()
+{
+    QFETCH(Edition, edition);
+    constexpr int Rounds = 50;
+    QGuiApplication::clipboard()->setText(SourceOfLines(100000));
+
+    int caughtMidRun = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int round = 0; round < Rounds; ++round) {
+        Pasted pasted(edition);
+        QVERIFY2(!pasted.window.isEmpty(), qPrintable(u"round %1"_s.arg(round)));
+        // A run missed now and then costs little: the close still comes during the paste or
+        // right after the run.
+        caughtMidRun += StartRun(edition, pasted, 3000);
+        CloseWindow(pasted.window);
+        QVERIFY2(pasted.program.ended(), qPrintable(u"round %1"_s.arg(round)));
+        QCOMPARE(pasted.program.exitStatus(), 0);
+    }
+    qInfo("%d closes in %lld ms, %d of them with the run's worker seen running", Rounds, timer.elapsed(), caughtMidRun);
+    QVERIFY(caughtMidRun > 0);
+}
+
+void StressTest::rapidClicksOverlapRunsByWholeLines()
+{
+    constexpr int Lines = 20000;
+    constexpr int Clicks = 8;
+    const Edition &edition = PlainEdition();
+    QGuiApplication::clipboard()->setText(SourceOfLines(Lines));
+    Pasted pasted(edition);
+    QVERIFY(!pasted.window.isEmpty());
+    X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, pasted.window, QString::number(edition.start.x()),
+                     QString::number(edition.start.y()), u"click"_s, u"--repeat"_s, QString::number(Clicks),
+                     u"--delay"_s, u"30"_s, u"1"_s});
+
+    const QString expectedOne = NumberedLines(Lines);
+    const QString result = ResultOnceItHas(pasted.window, expectedOne.size() * Clicks);
+    VerifyInterleavedRuns(result, Lines, Clicks);
+
+    CloseWindow(pasted.window);
+    QVERIFY(pasted.program.ended());
+    QCOMPARE(pasted.program.exitStatus(), 0);
+}
+
+void StressTest::typingIntoTheResultDuringARun_data()
+{
+    addEditions();
+}
+
+void StressTest::typingIntoTheResultDuringARun()
+{
+    QFETCH(Edition, edition);
+    constexpr int Lines = 100000;
+    const QString typed = u"QZXW"_s; // none of these is in a source line
+    QGuiApplication::clipboard()->setText(SourceOfLines(Lines));
+    Pasted pasted(edition);
+    QVERIFY(!pasted.window.isEmpty());
+    if (!StartRun(edition, pasted))
+        qInfo("the run ended before its worker was seen");
+    ClickAt(pasted.window, ResultBox);
+    X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, typed});
+
+    const QString expected = NumberedLines(Lines);
+    QString result = ResultOnceItHas(pasted.window, expected.size() + typed.size());
+    // Each typed character went in at the end of the box between two insertions of the run.
+    QString typedSeen;
+    for (QChar c : result) {
+        if (typed.contains(c))
+            typedSeen += c;
+    }
+    QCOMPARE(typedSeen, typed);
+    for (QChar c : typed)
+        result.remove(c);
+    QCOMPARE(result.size(), expected.size());
+    QVERIFY(result == expected);
+
+    CloseWindow(pasted.window);
+    QVERIFY(pasted.program.ended());
+    QCOMPARE(pasted.program.exitStatus(), 0);
+}
+
+QTEST_MAIN(StressTest)
+#include "tst_stress.moc"
