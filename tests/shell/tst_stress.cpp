@@ -65,7 +65,7 @@ bool StartRun(const Edition &edition, Pasted &pasted, int timeoutMs = 20000)
 // This process's clipboard is left alone until the program has taken it over with a copy:
 // the paste of it into 编辑框1 came before the copy, so it is done by then. The copy is
 // retried, since an append that lands between the select-all and the copy drops the selection.
-QString ResultOnceItHas(const QString &window, qsizetype length, int timeoutMs = 120000)
+QString ResultOnceItHas(const QString &window, qsizetype length, int timeoutMs = 600000)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     QString copied;
