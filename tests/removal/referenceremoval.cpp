@@ -1,9 +1,5 @@
 #include "referenceremoval.h"
 
-#include <vector>
-
-namespace {
-
 std::vector<std::string> SplitAtCrLf(const std::string &text)
 {
     std::vector<std::string> lines;
@@ -14,8 +10,6 @@ std::vector<std::string> SplitAtCrLf(const std::string &text)
         lines.push_back(text.substr(start));
     return lines;
 }
-
-} // namespace
 
 std::string ReferenceRemoval(const std::string &source, const std::string &removal)
 {

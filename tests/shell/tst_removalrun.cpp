@@ -1,3 +1,4 @@
+#include "referenceremoval.h"
 #include "testwindow.h"
 
 #include <QElapsedTimer>
@@ -20,12 +21,7 @@ constexpr int LongRun = 120000; // ms: generous for sanitizer builds on a loaded
 // Lines of a text, for comparing results whose runs interleave.
 std::vector<std::string> SortedLines(const std::string &text)
 {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-        lines.push_back(text.substr(start, at - start));
-    if (start < text.size())
-        lines.push_back(text.substr(start));
+    std::vector<std::string> lines = SplitAtCrLf(text);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
