@@ -215,7 +215,7 @@ void RemovalRunTest::fullEditionEnablesStartAgainWhenNoThreadCanStart()
     QCOMPARE(pthread_getattr_default_np(&defaults), 0);
     std::size_t savedStack = 0;
     pthread_attr_getstacksize(&defaults, &savedStack);
-    pthread_attr_setstacksize(&defaults, std::size_t{512} * 1024 * 1024);
+    pthread_attr_setstacksize(&defaults, std::size_t{1024} * 1024 * 1024);
     QCOMPARE(pthread_setattr_default_np(&defaults), 0);
     QFile statm(u"/proc/self/statm"_s);
     QVERIFY(statm.open(QIODevice::ReadOnly));
@@ -223,9 +223,10 @@ void RemovalRunTest::fullEditionEnablesStartAgainWhenNoThreadCanStart()
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
     rlimit tight = saved;
-    tight.rlim_cur = mapped + rlim_t{64} * 1024 * 1024;
+    tight.rlim_cur = mapped + rlim_t{256} * 1024 * 1024;
     QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
-    window.clickStart();
+    // A click without an event loop turn: nothing but the handler runs under the limit.
+    window.start().click();
     const bool enabled = window.start().isEnabled();
     QCOMPARE(setrlimit(RLIMIT_AS, &saved), 0);
     pthread_attr_setstacksize(&defaults, savedStack);
