@@ -64,7 +64,8 @@ bool StartRun(const Edition &edition, Pasted &pasted, int timeoutMs = 20000)
 // The result box's text as the program copies it to the clipboard, once it has this length.
 // This process's clipboard is left alone until the program has taken it over with a copy:
 // the paste of it into 编辑框1 came before the copy, so it is done by then. The copy is
-// retried, since an append that lands between the select-all and the copy drops the selection.
+// retried once it has come, since an append that lands between the select-all and the copy
+// drops the selection.
 QString ResultOnceItHas(const QString &window, qsizetype length, int timeoutMs = 600000)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -74,7 +75,9 @@ QString ResultOnceItHas(const QString &window, qsizetype length, int timeoutMs =
             clipboard->setText(u"-"_s);
         ClickAt(window, ResultBox);
         Keys({u"ctrl+a"_s, u"ctrl+c"_s});
-        if (!QTest::qWaitFor([&] { return !clipboard->ownsClipboard(); }, 5000))
+        // A copy is given a minute before it is asked for again: a sanitizer build copies a
+        // large box slowly, and asking again sooner would only pile up copies in the program.
+        if (!QTest::qWaitFor([&] { return !clipboard->ownsClipboard(); }, 60000))
             return false;
         copied = clipboard->text();
         return copied.size() >= length;
@@ -160,7 +163,13 @@ void StressTest::closingMidRunOverAndOver()
 
 void StressTest::rapidClicksOverlapRunsByWholeLines()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer records a stack for every allocation, and a copy of the result box
+    // allocates per line: fewer lines keep its copies to seconds.
+    constexpr int Lines = 4000;
+#else
     constexpr int Lines = 20000;
+#endif
     constexpr int Clicks = 8;
     const Edition &edition = PlainEdition();
     QGuiApplication::clipboard()->setText(SourceOfLines(Lines));
