@@ -165,7 +165,8 @@ void StressTest::rapidClicksOverlapRunsByWholeLines()
 {
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer records a stack for every allocation, and a copy of the result box
-    // allocates per line: fewer lines keep its copies to seconds.
+    // (in every format the clipboard offers) allocates per line: fewer lines keep its copies
+    // to seconds.
     constexpr int Lines = 4000;
 #else
     constexpr int Lines = 20000;
@@ -196,7 +197,12 @@ void StressTest::typingIntoTheResultDuringARun_data()
 void StressTest::typingIntoTheResultDuringARun()
 {
     QFETCH(Edition, edition);
+#if defined(__SANITIZE_ADDRESS__)
+    // As above: fewer lines keep an instrumented program's copy of the box to seconds.
+    constexpr int Lines = 10000;
+#else
     constexpr int Lines = 100000;
+#endif
     const QString typed = u"QZXW"_s; // none of these is in a source line
     QGuiApplication::clipboard()->setText(SourceOfLines(Lines));
     Pasted pasted(edition);
