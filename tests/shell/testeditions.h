@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QPoint>
 #include <QString>
+#include <QTest>
 
 // The two real programs, as the suites that start them as processes know them. The paths come
 // from the build (LINESIFT_PLAIN, LINESIFT_FULL).
@@ -27,4 +28,12 @@ inline const Edition &FullEdition()
     static const Edition full{QString::fromUtf8(LINESIFT_FULL), QStringLiteral("QuorvaneLinesiftV3"), true,
                               QPoint(428, 150)};
     return full;
+}
+
+// The rows of a data function that runs its test once for each edition.
+inline void AddEditionRows()
+{
+    QTest::addColumn<Edition>("edition");
+    QTest::addRow("plain") << PlainEdition();
+    QTest::addRow("full") << FullEdition();
 }

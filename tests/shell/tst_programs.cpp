@@ -26,21 +26,11 @@ private slots:
     void exhaustedMemoryOnAWorkerIsFatal();
     void memoryRunningOutUnderALimitIsFatal();
     void webEngineThatCannotStartIsFatal();
-
-private:
-    void addEditions();
 };
-
-void ProgramsTest::addEditions()
-{
-    QTest::addColumn<Edition>("edition");
-    QTest::addRow("plain") << PlainEdition();
-    QTest::addRow("full") << FullEdition();
-}
 
 void ProgramsTest::closingEndsWithExitZero_data()
 {
-    addEditions();
+    AddEditionRows();
 }
 
 void ProgramsTest::closingEndsWithExitZero()
@@ -56,7 +46,7 @@ void ProgramsTest::closingEndsWithExitZero()
 
 void ProgramsTest::closingMidRunEndsWithExitZero_data()
 {
-    addEditions();
+    AddEditionRows();
 }
 
 void ProgramsTest::closingMidRunEndsWithExitZero()

@@ -200,8 +200,8 @@ void ProgramWindowsTest::escapeClosesThePlainEditionWithExitZero()
     ProgramProcess program(QString::fromUtf8(LINESIFT_PLAIN));
     const QString window = WaitForWindow(u"Linesift"_s);
     QVERIFY(!window.isEmpty());
-    X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
-    X(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, u"Escape"_s});
+    Activate(window);
+    Keys({u"Escape"_s});
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 0);
 }
@@ -211,8 +211,8 @@ void ProgramWindowsTest::escapeLeavesTheFullEditionOpen()
     ProgramProcess program(QString::fromUtf8(LINESIFT_FULL));
     const QString window = WaitForWindow(u"QuorvaneLinesiftV3"_s);
     QVERIFY(!window.isEmpty());
-    X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
-    X(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, u"Escape"_s});
+    Activate(window);
+    Keys({u"Escape"_s});
     // Keys are taken in order: when the text typed after Esc reaches the clipboard, Esc has
     // been handled, and the window is still there.
     X(u"xdotool"_s, {u"type"_s, u"--clearmodifiers"_s, u"alive"_s});

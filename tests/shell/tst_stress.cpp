@@ -121,21 +121,11 @@ private slots:
     void rapidClicksOverlapRunsByWholeLines();
     void typingIntoTheResultDuringARun_data();
     void typingIntoTheResultDuringARun();
-
-private:
-    void addEditions();
 };
-
-void StressTest::addEditions()
-{
-    QTest::addColumn<Edition>("edition");
-    QTest::addRow("plain") << PlainEdition();
-    QTest::addRow("full") << FullEdition();
-}
 
 void StressTest::closingMidRunOverAndOver_data()
 {
-    addEditions();
+    AddEditionRows();
 }
 
 void StressTest::closingMidRunOverAndOver()
@@ -191,7 +181,7 @@ void StressTest::rapidClicksOverlapRunsByWholeLines()
 
 void StressTest::typingIntoTheResultDuringARun_data()
 {
-    addEditions();
+    AddEditionRows();
 }
 
 void StressTest::typingIntoTheResultDuringARun()
