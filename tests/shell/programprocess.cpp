@@ -1,6 +1,8 @@
 #include "programprocess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 #include <unistd.h>
@@ -51,4 +53,38 @@ QString ProgramProcess::errors()
 int ProgramProcess::threadCount() const
 {
     return int(QDir(u"/proc/%1/task"_s.arg(pid())).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+long long ProgramProcess::processorTime() const
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The name in parentheses may hold spaces; the fields after it are numbered from 3, and
+    // utime and stime are the 14th and 15th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong();
+}
+
+bool ProgramProcess::settled(int timeoutMs)
+{
+    constexpr int QuietMs = 500;
+    constexpr long long QuietTicks = 3; // of 100 a second: a twentieth of a core at most
+    QElapsedTimer quiet;
+    quiet.start();
+    long long quietSince = processorTime();
+    return QTest::qWaitFor([&] {
+        const long long now = processorTime();
+        if (now < 0)
+            return true; // ended: nothing more will happen in it
+        if (now - quietSince > QuietTicks) {
+            quietSince = now;
+            quiet.restart();
+            return false;
+        }
+        return quiet.elapsed() >= QuietMs;
+    }, timeoutMs);
 }

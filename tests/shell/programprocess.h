@@ -32,7 +32,14 @@ public:
     QString errors();
     // Threads of the process now: one more than before a click on 开始 means a run is going on.
     int threadCount() const;
+    // Waits, serving this process's events, until the process has used almost no processor
+    // time for half a second: whatever it was busy with, a run's insertions into a box among
+    // them, is done.
+    bool settled(int timeoutMs = 600000);
 
 private:
+    // User and system time used so far, in clock ticks.
+    long long processorTime() const;
+
     QProcess m_process;
 };

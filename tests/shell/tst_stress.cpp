@@ -63,20 +63,24 @@ bool StartRun(const Edition &edition, Pasted &pasted, int timeoutMs = 20000)
 
 // The result box's text as the program copies it to the clipboard, once it has this length.
 // This process's clipboard is left alone until the program has taken it over with a copy:
-// the paste of it into 编辑框1 came before the copy, so it is done by then. The copy is
-// retried once it has come, since an append that lands between the select-all and the copy
-// drops the selection.
-QString ResultOnceItHas(const QString &window, qsizetype length, int timeoutMs = 600000)
+// the paste of it into 编辑框1 came before the copy, so it is done by then. Each copy waits
+// for the program to settle, since an append puts the caret at the end and so drops the
+// selection: a copy asked for while lines still arrive may copy nothing. It is retried while
+// the text is short of the length, as a later run may still start (rapid clicks).
+QString ResultOnceItHas(Pasted &pasted, qsizetype length, int timeoutMs = 600000)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     QString copied;
     [[maybe_unused]] const bool complete = QTest::qWaitFor([&] {
+        if (!pasted.program.running())
+            return true;
+        pasted.program.settled();
         if (!clipboard->ownsClipboard())
             clipboard->setText(u"-"_s);
-        ClickAt(window, ResultBox);
+        ClickAt(pasted.window, ResultBox);
         Keys({u"ctrl+a"_s, u"ctrl+c"_s});
-        // A copy is given a minute before it is asked for again: a sanitizer build copies a
-        // large box slowly, and asking again sooner would only pile up copies in the program.
+        // A copy is given a minute: a sanitizer build copies a large box slowly, and asking
+        // again sooner would only pile up copies in the program.
         if (!QTest::qWaitFor([&] { return !clipboard->ownsClipboard(); }, 60000))
             return false;
         copied = clipboard->text();
@@ -171,7 +175,7 @@ void StressTest::rapidClicksOverlapRunsByWholeLines()
                      u"--delay"_s, u"30"_s, u"1"_s});
 
     const QString expectedOne = NumberedLines(Lines);
-    const QString result = ResultOnceItHas(pasted.window, expectedOne.size() * Clicks);
+    const QString result = ResultOnceItHas(pasted, expectedOne.size() * Clicks);
     VerifyInterleavedRuns(result, Lines, Clicks);
 
     CloseWindow(pasted.window);
@@ -203,7 +207,7 @@ void StressTest::typingIntoTheResultDuringARun()
     X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, typed});
 
     const QString expected = NumberedLines(Lines);
-    QString result = ResultOnceItHas(pasted.window, expected.size() + typed.size());
+    QString result = ResultOnceItHas(pasted, expected.size() + typed.size());
     // Each typed character went in at the end of the box between two insertions of the run.
     QString typedSeen;
     for (QChar c : result) {
