@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "longwordwrap.h"
 #include "wrappingbutton.h"
 
 #include <QLabel>
@@ -38,6 +39,7 @@ QWidget *MakeEditBox(const ControlDefinition &, QWidget *parent)
     auto *box = new QPlainTextEdit(parent);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    WrapAnywhereWhileAWordIsLong(*box);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

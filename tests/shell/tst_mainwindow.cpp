@@ -102,6 +102,9 @@ private slots:
     void focusStartsInTheSourceBoxAndComesBack();
 
     void longLinesWrapOnScreenOnly();
+    void aWordOfMegabytesWrapsAnywhere_data();
+    void aWordOfMegabytesWrapsAnywhere();
+    void wordWrappingComesBackWhenTheLongWordGoes();
     void boxesScrollToTheCaretWithoutScrollBars();
     void boxesTakeMegabytes();
     void selectionShowsOnlyInTheFocusedBox();
@@ -497,6 +500,95 @@ void MainWindowTest::longLinesWrapOnScreenOnly()
         QCOMPARE(edit.horizontalScrollBar()->maximum(), 0);
         QCOMPARE(window.textOf(box), line);
     }
+}
+
+void MainWindowTest::aWordOfMegabytesWrapsAnywhere_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("appended"); // by a run into the result box, else pasted into 编辑框1
+    QTest::addColumn<bool>("anywhere");
+
+    const QByteArray word(qsizetype{2} * 1024 * 1024, 'x');
+    QByteArray words;
+    while (words.size() < word.size())
+        words += "word ";
+    QTest::addRow("word pasted") << word << false << true;
+    QTest::addRow("word appended") << word << true << true;
+    QTest::addRow("line of words pasted") << words << false << false;
+}
+
+// Wrapped at word boundaries, one word of two megabytes would take Qt a quarter of an hour to
+// lay out; wrapped anywhere it takes a second, and the box still wraps it at its edge.
+void MainWindowTest::aWordOfMegabytesWrapsAnywhere()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, appended);
+    QFETCH(bool, anywhere);
+    TestWindow window(PlainWindowDefinition());
+    WaitUntilActive(window);
+    const Box box = appended ? Box::Result : Box::Source;
+    QPlainTextEdit &edit = window.box(box);
+    const std::string text = "short words before\r\n" + line.toStdString() + "\r\nand after";
+    if (appended) {
+        AppendToBox(edit, text);
+    } else {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text).replace(u"\r\n"_s, u"\n"_s));
+        edit.setFocus();
+        Key(window.window(), Qt::Key_V, Qt::ControlModifier);
+    }
+    edit.repaint();
+    QCOMPARE(edit.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QCOMPARE(edit.document()->blockCount(), 3);
+    QVERIFY(edit.document()->findBlockByNumber(1).layout()->lineCount() > 1000);
+    QCOMPARE(edit.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(window.textOf(box), text);
+}
+
+void MainWindowTest::wordWrappingComesBackWhenTheLongWordGoes()
+{
+    TestWindow window(PlainWindowDefinition());
+    WaitUntilActive(window);
+    QPlainTextEdit &edit = window.box(Box::Source);
+    const std::string word(std::size_t{100} * 1024, 'x');
+    window.setText(Box::Source, "before\r\n" + word + word + "\r\nafter");
+    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
+
+    // Typing into the text before the word moves it; it is still there, still long.
+    edit.setFocus();
+    Key(window.window(), Qt::Key_Home, Qt::ControlModifier);
+    Type(window.window(), "ab");
+    Key(window.window(), Qt::Key_Backspace);
+    QTest::qWait(0);
+    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
+
+    // A space typed into its middle leaves two words, each still long.
+    QTextCursor middle(edit.document()->findBlockByNumber(1));
+    middle.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, int(word.size()));
+    edit.setTextCursor(middle);
+    Type(window.window(), " ");
+    QTest::qWait(0);
+    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
+
+    // Deleting the line that held them: no long word is left.
+    const int wordAt = edit.document()->findBlockByNumber(1).position();
+    QTextCursor line(edit.document()->findBlockByNumber(1));
+    line.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    edit.setTextCursor(line);
+    Key(window.window(), Qt::Key_Delete);
+    QTRY_COMPARE(edit.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QCOMPARE(window.textOf(Box::Source), "abefore\r\nafter");
+
+    // Two words of 6,000 characters, joined into one long word when the space between them
+    // is deleted.
+    const QString half(6000, u'y');
+    QTextCursor join(edit.document());
+    join.setPosition(wordAt);
+    join.insertText(half + u' ' + half + u'\n');
+    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    join.setPosition(wordAt + int(half.size()));
+    edit.setTextCursor(join);
+    Key(window.window(), Qt::Key_Delete);
+    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
 }
 
 void MainWindowTest::boxesScrollToTheCaretWithoutScrollBars()

@@ -67,12 +67,10 @@ void StrangeInputTest::runComparesExactlyWhatTheBoxesHold_data()
     QTest::addColumn<QString>("removal");
     QTest::addColumn<bool>("heldExactly"); // the box keeps every character as pasted
 
-    // One line of several megabytes holds QPlainTextEdit's wrapping layout for minutes on
-    // paste, before any run; a quarter of a megabyte still shows that nothing is cut.
-    const QString megaLine = QString(qsizetype{128} * 1024, u'x') + u"中文😀"_s + QString(qsizetype{128} * 1024, u'y');
+    const QString megaLine = QString(qsizetype{1536} * 1024, u'x') + u"中文😀"_s + QString(qsizetype{1536} * 1024, u'y');
     QTest::addRow("fifty megabytes") << ManyLongLines(51200, 1024) << EveryTenthLine(51200, 1024) << true;
-    QTest::addRow("line of 256 KB kept") << megaLine + u"\nshort\n"_s << u"short"_s << true;
-    QTest::addRow("line of 256 KB removed") << u"short\n"_s + megaLine << megaLine << true;
+    QTest::addRow("line of 3 MB kept") << megaLine + u"\nshort\n"_s << u"short"_s << true;
+    QTest::addRow("line of 3 MB removed") << u"short\n"_s + megaLine << megaLine << true;
     QTest::addRow("lines of only spaces") << u" \n  \n\n   \n \n"_s << u" \n   "_s << true;
     QTest::addRow("spaces differ from empty") << u" \n\n \n"_s << u"\n"_s << true;
     QTest::addRow("nul characters") << QString(u"a\0b\n\0\na\0c\nabc"_s) << QString(u"a\0b\n\0"_s) << false;
