@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -32,6 +33,9 @@ public:
         : QObject(&box)
         , m_box(box)
     {
+        m_recheck.setSingleShot(true);
+        m_recheck.setInterval(0);
+        connect(&m_recheck, &QTimer::timeout, this, &LongWordWatch::recheck);
         connect(box.document(), &QTextDocument::contentsChange, this, &LongWordWatch::contentsChanged);
     }
 
@@ -43,18 +47,16 @@ private:
         if (m_longWordAt < 0) {
             // Deleting a space may join two words into a long one, so removals look too.
             findLongWord(position, position + added);
-        } else if (!m_recheckPending) {
+        } else if (!m_recheck.isActive()) {
             // While there is a long word a change matters only if it took that one away;
             // whether it did is seen once all of this turn's changes are made, so that a run's
             // many insertions look once.
-            m_recheckPending = true;
-            QMetaObject::invokeMethod(this, &LongWordWatch::recheck, Qt::QueuedConnection);
+            m_recheck.start();
         }
     }
 
     void recheck()
     {
-        m_recheckPending = false;
         const QTextDocument &document = *m_box.document();
         if (HoldsLongWord(document.findBlock(m_longWordAt)))
             return;
@@ -83,7 +85,7 @@ private:
 
     QPlainTextEdit &m_box;
     int m_longWordAt = -1; // where a block with a long word began, or -1 while there is none
-    bool m_recheckPending = false;
+    QTimer m_recheck;
 };
 
 } // namespace
