@@ -2,8 +2,8 @@
 
 #include "removalwindow.h"
 
-// The window as plain strings, so that a run can be timed without widgets: reading a box
-// copies its text, as the real boxes do, and the result box collects the appended text.
+// The window as plain strings, so that a run can be timed or checked without widgets: reading
+// a box copies its text, as the real boxes do, and the result box collects the appended text.
 class StringWindow final : public RemovalWindow
 {
 public:

@@ -14,29 +14,25 @@ LineSet::LineSet(const LineList &lines)
     for (std::size_t position = 1; position <= lines.count(); ++position) {
         const std::string_view line = lines.at(position);
         const std::uint64_t hash = hashOf(line);
-        const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t i = slotOf(hash);; i = (i + 1) & m_mask) {
-            Slot &slot = m_slots[i];
-            if (slot.position == 0) {
-                slot = {static_cast<std::uint32_t>(position), tag};
-                break;
-            }
-            if (slot.hashTag == tag && SameText(m_lines.at(slot.position), line))
-                break; // a repeated removal line changes nothing
-        }
+        Slot &slot = m_slots[probe(line, hash)];
+        // A repeated removal line finds its first copy and changes nothing.
+        if (slot.position == 0)
+            slot = {static_cast<std::uint32_t>(position), tagOf(hash)};
     }
 }
 
 bool LineSet::contains(std::string_view line) const
 {
-    const std::uint64_t hash = hashOf(line);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t i = slotOf(hash);; i = (i + 1) & m_mask) {
+    return m_slots[probe(line, hashOf(line))].position != 0;
+}
+
+std::size_t LineSet::probe(std::string_view line, std::uint64_t hash) const
+{
+    const std::uint32_t tag = tagOf(hash);
+    for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
         const Slot &slot = m_slots[i];
-        if (slot.position == 0)
-            return false;
-        if (slot.hashTag == tag && SameText(m_lines.at(slot.position), line))
-            return true;
+        if (slot.position == 0 || (slot.hashTag == tag && SameText(m_lines.at(slot.position), line)))
+            return i;
     }
 }
 

@@ -24,7 +24,9 @@ private:
     };
 
     static std::uint64_t hashOf(std::string_view line);
-    std::size_t slotOf(std::uint64_t hash) const { return hash & m_mask; }
+    static std::uint32_t tagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+    // The slot that holds the line, or the empty slot where it belongs.
+    std::size_t probe(std::string_view line, std::uint64_t hash) const;
 
     const LineList &m_lines;
     std::vector<Slot> m_slots;

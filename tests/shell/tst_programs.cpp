@@ -1,6 +1,4 @@
-#include "programprocess.h"
-#include "testeditions.h"
-#include "xclient.h"
+#include "pastedprogram.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,10 +20,9 @@ private slots:
     void closingEndsWithExitZero();
     void closingMidRunEndsWithExitZero_data();
     void closingMidRunEndsWithExitZero();
-    void unloadableWindowIsFatal();
-    void exhaustedMemoryOnAWorkerIsFatal();
+    void fatalErrorShowsABoxAndExits255_data();
+    void fatalErrorShowsABoxAndExits255();
     void memoryRunningOutUnderALimitIsFatal();
-    void webEngineThatCannotStartIsFatal();
 };
 
 void ProgramsTest::closingEndsWithExitZero_data()
@@ -60,48 +57,70 @@ void ProgramsTest::closingMidRunEndsWithExitZero()
 
     // A worker that is still appending when the window goes must not bring the process down.
     for (int round = 0; round < 5; ++round) {
-        ProgramProcess program(edition.path);
-        const QString window = WaitForWindow(edition.caption);
-        QVERIFY(!window.isEmpty());
-        Activate(window);
-        ClickAt(window, QPoint(60, 90));
-        Keys({u"ctrl+v"_s});
-        // The paste is done once the window answers again; then the click starts the run.
-        QTest::qWait(200);
-        const int threadsBefore = program.threadCount();
-        ClickAt(window, edition.start);
+        PastedProgram pasted(edition);
+        QVERIFY(!pasted.window.isEmpty());
         // A fast machine may finish the run before the worker is seen; the close still counts.
-        if (!QTest::qWaitFor([&] { return program.threadCount() > threadsBefore; }, 20000))
+        if (!StartRun(edition, pasted))
             qInfo("round %d: the run ended before its worker was seen", round);
-        CloseWindow(window);
-        QVERIFY2(program.ended(), qPrintable(u"round %1"_s.arg(round)));
-        QCOMPARE(program.exitStatus(), 0);
+        CloseWindow(pasted.window);
+        QVERIFY2(pasted.program.ended(), qPrintable(u"round %1"_s.arg(round)));
+        QCOMPARE(pasted.program.exitStatus(), 0);
     }
 }
 
-void ProgramsTest::unloadableWindowIsFatal()
+void ProgramsTest::fatalErrorShowsABoxAndExits255_data()
 {
-    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {u"unloadable"_s});
-    const QString box = WaitForWindow(u"LinesiftProbe"_s);
-    QVERIFY(!box.isEmpty());
-    QVERIFY(WaitForWindow(u"ProbeWindow"_s, 500).isEmpty());
-    QVERIFY(program.errors().contains(u"加载启动窗口失败"_s));
-    CloseWindow(box);
-    QVERIFY(program.ended());
-    QCOMPARE(program.exitStatus(), 255);
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("engineSandbox"); // the browser engine's sandbox left on
+    QTest::addColumn<QString>("skip");       // why the row cannot run here, if it cannot
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("windowTitle");
+    QTest::addColumn<bool>("windowStays"); // the main window stays up beside the box
+    QTest::addColumn<QString>("message");
+
+    const QString probe = QString::fromUtf8(LINESIFT_PROBE);
+    QString sanitizer;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    sanitizer = u"a sanitizer's allocator reports exhausted memory itself, before the program can"_s;
+#endif
+    const QString notRoot
+        = geteuid() == 0 ? QString() : u"the browser engine refuses to start only for root with its sandbox on"_s;
+
+    QTest::addRow("unloadable window") << probe << QStringList{u"unloadable"_s} << false << QString()
+                                       << u"LinesiftProbe"_s << u"ProbeWindow"_s << false << u"加载启动窗口失败"_s;
+    // The box does not block the main window, which is still there.
+    QTest::addRow("exhausted memory on a worker")
+        << probe << QStringList{u"out-of-memory"_s} << false << sanitizer << u"LinesiftProbe"_s << u"ProbeWindow"_s
+        << true << QString::number(std::size_t(1) << 46);
+    QTest::addRow("web engine that cannot start")
+        << FullEdition().path << QStringList() << true << notRoot << u"LinesiftV3"_s << FullEdition().caption << false
+        << u"加载启动窗口失败"_s;
 }
 
-void ProgramsTest::exhaustedMemoryOnAWorkerIsFatal()
+void ProgramsTest::fatalErrorShowsABoxAndExits255()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
-#endif
-    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {u"out-of-memory"_s});
-    const QString box = WaitForWindow(u"LinesiftProbe"_s);
+    QFETCH(QString, path);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, engineSandbox);
+    QFETCH(QString, skip);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, windowTitle);
+    QFETCH(bool, windowStays);
+    QFETCH(QString, message);
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
+
+    QProcessEnvironment environment = TestEnvironment();
+    if (engineSandbox) {
+        environment.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
+        environment.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
+    }
+    ProgramProcess program(path, arguments, environment);
+    const QString box = WaitForWindow(boxTitle);
     QVERIFY(!box.isEmpty());
-    // The box does not block the main window, which is still there.
-    QVERIFY(!WaitForWindow(u"ProbeWindow"_s).isEmpty());
-    QVERIFY(program.errors().contains(QString::number(std::size_t(1) << 46)));
+    QCOMPARE(!WaitForWindow(windowTitle, windowStays ? 30000 : 500).isEmpty(), windowStays);
+    QVERIFY(program.errors().contains(message));
     CloseWindow(box);
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 255);
@@ -120,16 +139,14 @@ void ProgramsTest::memoryRunningOutUnderALimitIsFatal()
         source += u"line %1 of a source that runs out of memory when held often enough\n"_s.arg(i);
     QGuiApplication::clipboard()->setText(source);
 
-    ProgramProcess program(PlainEdition().path, {}, TestEnvironment(), [] {
+    PastedProgram pasted(PlainEdition(), [] {
         constexpr rlim_t Limit = rlim_t{600} * 1024 * 1024;
         const rlimit limit{Limit, Limit};
         setrlimit(RLIMIT_DATA, &limit);
     });
-    const QString window = WaitForWindow(PlainEdition().caption);
+    ProgramProcess &program = pasted.program;
+    const QString &window = pasted.window;
     QVERIFY(!window.isEmpty());
-    Activate(window);
-    ClickAt(window, QPoint(60, 90));
-    Keys({u"ctrl+v"_s});
 
     QString errors;
     int clicks = 0;
@@ -165,23 +182,6 @@ void ProgramsTest::memoryRunningOutUnderALimitIsFatal()
     } else {
         qInfo("the program ended without showing the box");
     }
-    QVERIFY(program.ended());
-    QCOMPARE(program.exitStatus(), 255);
-}
-
-void ProgramsTest::webEngineThatCannotStartIsFatal()
-{
-    if (geteuid() != 0)
-        QSKIP("the browser engine refuses to start only for root with its sandbox on");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
-    environment.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
-    ProgramProcess program(FullEdition().path, {}, environment);
-    const QString box = WaitForWindow(u"LinesiftV3"_s);
-    QVERIFY(!box.isEmpty());
-    QVERIFY(WaitForWindow(FullEdition().caption, 500).isEmpty());
-    QVERIFY(program.errors().contains(u"加载启动窗口失败"_s));
-    CloseWindow(box);
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 255);
 }

@@ -1,4 +1,5 @@
 #include "programprocess.h"
+#include "testeditions.h"
 #include "windowplace.h"
 #include "xclient.h"
 
@@ -78,58 +79,42 @@ private slots:
     void bothEditionsCarryTheSameIcon();
     void escapeClosesThePlainEditionWithExitZero();
     void escapeLeavesTheFullEditionOpen();
-
-private:
-    void addEditions();
 };
-
-void ProgramWindowsTest::addEditions()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QSize>("outer");
-    QTest::addRow("plain") << QString::fromUtf8(LINESIFT_PLAIN) << u"Linesift"_s << QSize(383, 302);
-    QTest::addRow("full") << QString::fromUtf8(LINESIFT_FULL) << u"QuorvaneLinesiftV3"_s << QSize(484, 510);
-}
 
 void ProgramWindowsTest::outerSizeAndPlaceIncludeTheFrame_data()
 {
-    addEditions();
+    AddEditionRows();
 }
 
 void ProgramWindowsTest::outerSizeAndPlaceIncludeTheFrame()
 {
-    QFETCH(QString, path);
-    QFETCH(QString, caption);
-    QFETCH(QSize, outer);
-    ProgramProcess program(path);
-    const QString window = WaitForWindow(caption);
+    QFETCH(Edition, edition);
+    ProgramProcess program(edition.path);
+    const QString window = WaitForWindow(edition.caption);
     QVERIFY(!window.isEmpty());
     // The window manager has framed the window: the frame is part of the outer size.
     const QList<uint> frame = Numbers(WindowProperty(window, u"_NET_FRAME_EXTENTS"_s));
     QCOMPARE(frame.size(), 4);
     QVERIFY(frame[2] > 0);
     const QRect screen = ScreenGeometry();
-    QTRY_COMPARE(OuterGeometry(window), QRect(CentredPlace(screen, outer), outer));
+    QTRY_COMPARE(OuterGeometry(window), QRect(CentredPlace(screen, edition.outer), edition.outer));
     // Centred on 1280 x 1024, the corner falls where the plain arithmetic puts it.
     if (screen.size() == QSize(1280, 1024))
-        QCOMPARE(OuterGeometry(window).topLeft(), caption == u"Linesift"_s ? QPoint(448, 361) : QPoint(398, 257));
+        QCOMPARE(OuterGeometry(window).topLeft(), edition.full ? QPoint(398, 257) : QPoint(448, 361));
 }
 
 void ProgramWindowsTest::windowCannotBeResizedOrMaximised_data()
 {
-    addEditions();
+    AddEditionRows();
 }
 
 void ProgramWindowsTest::windowCannotBeResizedOrMaximised()
 {
-    QFETCH(QString, path);
-    QFETCH(QString, caption);
-    QFETCH(QSize, outer);
-    ProgramProcess program(path);
-    const QString window = WaitForWindow(caption);
+    QFETCH(Edition, edition);
+    ProgramProcess program(edition.path);
+    const QString window = WaitForWindow(edition.caption);
     QVERIFY(!window.isEmpty());
-    QTRY_COMPARE(OuterGeometry(window).size(), outer);
+    QTRY_COMPARE(OuterGeometry(window).size(), edition.outer);
 
     // What the program asks for: a fixed size, and no minimise or maximise in the Motif hints.
     const QString sizeHints = WindowProperty(window, u"WM_NORMAL_HINTS"_s);
@@ -156,20 +141,19 @@ void ProgramWindowsTest::windowCannotBeResizedOrMaximised()
     X(u"wmctrl"_s, {u"-i"_s, u"-r"_s, window, u"-b"_s, u"add,above"_s});
     QTRY_VERIFY(WindowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE"_s));
     QVERIFY(!WindowProperty(window, u"_NET_WM_STATE"_s).contains(u"MAXIMIZED"_s));
-    QCOMPARE(OuterGeometry(window).size(), outer);
+    QCOMPARE(OuterGeometry(window).size(), edition.outer);
 }
 
 void ProgramWindowsTest::windowHasItsOwnTaskBarEntryAndIcon_data()
 {
-    addEditions();
+    AddEditionRows();
 }
 
 void ProgramWindowsTest::windowHasItsOwnTaskBarEntryAndIcon()
 {
-    QFETCH(QString, path);
-    QFETCH(QString, caption);
-    ProgramProcess program(path);
-    const QString window = WaitForWindow(caption);
+    QFETCH(Edition, edition);
+    ProgramProcess program(edition.path);
+    const QString window = WaitForWindow(edition.caption);
     QVERIFY(!window.isEmpty());
     QVERIFY(WindowProperty(window, u"_NET_WM_WINDOW_TYPE"_s).contains(u"_NET_WM_WINDOW_TYPE_NORMAL"_s));
     QVERIFY(WindowProperty(window, u"WM_TRANSIENT_FOR"_s).contains(u"not found"_s));
@@ -183,11 +167,10 @@ void ProgramWindowsTest::windowHasItsOwnTaskBarEntryAndIcon()
 void ProgramWindowsTest::bothEditionsCarryTheSameIcon()
 {
     QString icons[2];
-    const char *paths[2] = {LINESIFT_PLAIN, LINESIFT_FULL};
-    const QString captions[2] = {u"Linesift"_s, u"QuorvaneLinesiftV3"_s};
+    const Edition *editions[2] = {&PlainEdition(), &FullEdition()};
     for (int i = 0; i < 2; ++i) {
-        ProgramProcess program(QString::fromUtf8(paths[i]));
-        const QString window = WaitForWindow(captions[i]);
+        ProgramProcess program(editions[i]->path);
+        const QString window = WaitForWindow(editions[i]->caption);
         QVERIFY(!window.isEmpty());
         icons[i] = X(u"xprop"_s, {u"-id"_s, window, u"-notype"_s, u"32c"_s, u"_NET_WM_ICON"_s});
     }
@@ -197,8 +180,8 @@ void ProgramWindowsTest::bothEditionsCarryTheSameIcon()
 
 void ProgramWindowsTest::escapeClosesThePlainEditionWithExitZero()
 {
-    ProgramProcess program(QString::fromUtf8(LINESIFT_PLAIN));
-    const QString window = WaitForWindow(u"Linesift"_s);
+    ProgramProcess program(PlainEdition().path);
+    const QString window = WaitForWindow(PlainEdition().caption);
     QVERIFY(!window.isEmpty());
     Activate(window);
     Keys({u"Escape"_s});
@@ -208,8 +191,8 @@ void ProgramWindowsTest::escapeClosesThePlainEditionWithExitZero()
 
 void ProgramWindowsTest::escapeLeavesTheFullEditionOpen()
 {
-    ProgramProcess program(QString::fromUtf8(LINESIFT_FULL));
-    const QString window = WaitForWindow(u"QuorvaneLinesiftV3"_s);
+    ProgramProcess program(FullEdition().path);
+    const QString window = WaitForWindow(FullEdition().caption);
     QVERIFY(!window.isEmpty());
     Activate(window);
     Keys({u"Escape"_s});
@@ -219,7 +202,7 @@ void ProgramWindowsTest::escapeLeavesTheFullEditionOpen()
     X(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, u"ctrl+a"_s, u"ctrl+c"_s});
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), u"alive"_s);
     QVERIFY(program.running());
-    QVERIFY(!WaitForWindow(u"QuorvaneLinesiftV3"_s, 0).isEmpty());
+    QVERIFY(!WaitForWindow(FullEdition().caption, 0).isEmpty());
     CloseWindow(window);
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 0);

@@ -1,6 +1,4 @@
-#include "programprocess.h"
-#include "testeditions.h"
-#include "xclient.h"
+#include "pastedprogram.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -13,9 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QPoint SourceBox(60, 90);
-const QPoint ResultBox(316, 90);
 
 // "line 1" LF ... "line count" LF.
 QString NumberedLines(int count)
@@ -35,39 +30,13 @@ QString SourceOfLines(int count)
     return NumberedLines(count) + u'\n';
 }
 
-// A started program with its window up, focused, and the clipboard pasted into 编辑框1.
-struct Pasted
-{
-    Pasted(const Edition &edition)
-        : program(edition.path)
-        , window(WaitForWindow(edition.caption))
-    {
-        if (window.isEmpty())
-            return;
-        Activate(window);
-        ClickAt(window, SourceBox);
-        Keys({u"ctrl+v"_s});
-    }
-    ProgramProcess program;
-    QString window;
-};
-
-// Clicks Start and waits, serving the paste meanwhile, until the run's worker is seen. Gives
-// false when the run was over before that.
-bool StartRun(const Edition &edition, Pasted &pasted, int timeoutMs = 20000)
-{
-    const int threadsBefore = pasted.program.threadCount();
-    ClickAt(pasted.window, edition.start);
-    return QTest::qWaitFor([&] { return pasted.program.threadCount() > threadsBefore; }, timeoutMs);
-}
-
 // The result box's text as the program copies it to the clipboard, once it has this length.
 // This process's clipboard is left alone until the program has taken it over with a copy:
 // the paste of it into 编辑框1 came before the copy, so it is done by then. Each copy waits
 // for the program to settle, since an append puts the caret at the end and so drops the
 // selection: a copy asked for while lines still arrive may copy nothing. It is retried while
 // the text is short of the length, as a later run may still start (rapid clicks).
-QString ResultOnceItHas(Pasted &pasted, qsizetype length, int timeoutMs = 600000)
+QString ResultOnceItHas(PastedProgram &pasted, qsizetype length, int timeoutMs = 600000)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     QString copied;
@@ -77,7 +46,7 @@ QString ResultOnceItHas(Pasted &pasted, qsizetype length, int timeoutMs = 600000
         pasted.program.settled();
         if (!clipboard->ownsClipboard())
             clipboard->setText(u"-"_s);
-        ClickAt(pasted.window, ResultBox);
+        ClickAt(pasted.window, ResultBoxPoint);
         Keys({u"ctrl+a"_s, u"ctrl+c"_s});
         // A copy is given a minute: a sanitizer build copies a large box slowly, and asking
         // again sooner would only pile up copies in the program.
@@ -142,7 +111,7 @@ void StressTest::closingMidRunOverAndOver()
     QElapsedTimer timer;
     timer.start();
     for (int round = 0; round < Rounds; ++round) {
-        Pasted pasted(edition);
+        PastedProgram pasted(edition);
         QVERIFY2(!pasted.window.isEmpty(), qPrintable(u"round %1"_s.arg(round)));
         // A run missed now and then costs little: the close still comes during the paste or
         // right after the run.
@@ -168,7 +137,7 @@ void StressTest::rapidClicksOverlapRunsByWholeLines()
     constexpr int Clicks = 8;
     const Edition &edition = PlainEdition();
     QGuiApplication::clipboard()->setText(SourceOfLines(Lines));
-    Pasted pasted(edition);
+    PastedProgram pasted(edition);
     QVERIFY(!pasted.window.isEmpty());
     X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, pasted.window, QString::number(edition.start.x()),
                      QString::number(edition.start.y()), u"click"_s, u"--repeat"_s, QString::number(Clicks),
@@ -199,11 +168,11 @@ void StressTest::typingIntoTheResultDuringARun()
 #endif
     const QString typed = u"QZXW"_s; // none of these is in a source line
     QGuiApplication::clipboard()->setText(SourceOfLines(Lines));
-    Pasted pasted(edition);
+    PastedProgram pasted(edition);
     QVERIFY(!pasted.window.isEmpty());
     if (!StartRun(edition, pasted))
         qInfo("the run ended before its worker was seen");
-    ClickAt(pasted.window, ResultBox);
+    ClickAt(pasted.window, ResultBoxPoint);
     X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, typed});
 
     const QString expected = NumberedLines(Lines);
