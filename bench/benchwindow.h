@@ -1,9 +1,7 @@
 #pragma once
 
 #include "mainwindow.h"
-#include "uirequestpump.h"
-
-#include <memory>
+#include "programwindow.h"
 
 class QPlainTextEdit;
 
@@ -14,19 +12,16 @@ class BenchWindow
 {
 public:
     BenchWindow();
-    ~BenchWindow();
     BenchWindow(const BenchWindow &) = delete;
     BenchWindow &operator=(const BenchWindow &) = delete;
 
     // False, with a line on standard error, when the window did not show.
     bool shown() const { return m_shown; }
-    MainWindow &window() const { return *m_window; }
+    MainWindow &window() const { return *m_program.window(); }
     QPlainTextEdit &box(Box box) const;
 
 private:
-    std::shared_ptr<UiRequests> m_requests;
-    UiRequestPump m_pump;
-    MainWindow *m_window;
+    ProgramWindow m_program;
     bool m_shown;
 };
 

@@ -13,6 +13,7 @@
 #include "runrequests.h"
 #include "runremoval.h"
 #include "smokerun.h"
+#include "startbutton.h"
 #include "turnwatch.h"
 
 #include <QApplication>

@@ -6,7 +6,6 @@
 #include "plainwindow.h"
 #include "platformkeys.h"
 #include "testwindow.h"
-#include "uirequests.h"
 #include "windowplace.h"
 
 #include <QApplication>
@@ -840,7 +839,7 @@ void MainWindowTest::createdHandlerThatEndsTheWindowStopsTheLoad()
             binding.handler = handler;
     }
 
-    QCOMPARE(LoadStartupWindow(definition, std::make_shared<UiRequests>()).window, nullptr);
+    QCOMPARE(LoadStartupWindow(definition).window, nullptr);
     // No window is left for the message loop to wait on.
     for (QWidget *topLevel : QApplication::topLevelWidgets())
         QVERIFY2(!dynamic_cast<MainWindow *>(topLevel), qPrintable(topLevel->windowTitle()));
@@ -869,7 +868,7 @@ void MainWindowTest::windowThatCannotBeMadeFailsTheLoad()
     QFETCH(WindowDefinition, definition);
     QFETCH(QString, failure);
 
-    const LoadedWindow loaded = LoadStartupWindow(definition, std::make_shared<UiRequests>());
+    const LoadedWindow loaded = LoadStartupWindow(definition);
     QCOMPARE(loaded.window, nullptr);
     QCOMPARE(loaded.failure, failure);
     // What was built of the window is gone.
