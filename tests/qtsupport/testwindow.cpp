@@ -3,6 +3,7 @@
 #include "boxtext.h"
 #include "finishinsertion.h"
 #include "fullwindow.h"
+#include "plainwindow.h"
 
 #include <QScreen>
 #include <QTest>
@@ -19,6 +20,11 @@ WindowDefinition FullWindowWithStandIns()
         return standIn;
     };
     return FullWindowDefinition({banner, pane, [](MainWindow &) {}});
+}
+
+WindowDefinition EditionWindow(const QString &edition)
+{
+    return edition == u"plain"_s ? PlainWindowDefinition() : FullWindowWithStandIns();
 }
 
 TestWindow::TestWindow(const WindowDefinition &definition)

@@ -14,6 +14,10 @@
 // tests/webpane loads the real ones.
 WindowDefinition FullWindowWithStandIns();
 
+// The window of the edition that a test's row names: "plain", or else the full one with
+// stand-ins.
+WindowDefinition EditionWindow(const QString &edition);
+
 // A main window loaded as the program loads it, through a ProgramWindow of its own, and shown
 // on the X server. When it goes, the runs' requests are closed before the window is deleted, as
 // at the program's end.
