@@ -1,27 +1,11 @@
-#include "benchwindow.h"
+#include "boxfloor.h"
 
 #include "controls.h"
-#include "plainwindow.h"
 #include "processmemory.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
-
-#include <cstdio>
-
-BenchWindow::BenchWindow()
-    : m_program(PlainWindowDefinition())
-    , m_shown(m_program.window() && QTest::qWaitForWindowExposed(m_program.window()))
-{
-    if (!m_shown)
-        std::fprintf(stderr, "the main window did not show\n");
-}
-
-QPlainTextEdit &BenchWindow::box(Box box) const
-{
-    return *m_program.box(box);
-}
 
 QPlainTextEdit *FreshBox(const QPlainTextEdit &like)
 {

@@ -31,6 +31,9 @@ TestWindow::TestWindow(const WindowDefinition &definition)
     : m_program(definition)
     , m_exposed(m_program.window() && QTest::qWaitForWindowExposed(m_program.window()))
 {
+    // Said for a caller outside a test function too, which QVERIFY reports nothing to.
+    if (!m_exposed)
+        qWarning("the main window did not show");
     QVERIFY(m_exposed);
 }
 
