@@ -30,7 +30,6 @@ public:
     // False when the window did not show: for a caller outside a test function.
     bool exposed() const { return m_exposed; }
     MainWindow &window() const { return *m_program.window(); }
-    const ProgramWindow &program() const { return m_program; }
     QPlainTextEdit &box(Box box) const;
     QPushButton &start() const;
 
