@@ -28,6 +28,9 @@ std::size_t CountLines(std::string_view text, std::size_t begin, std::size_t end
     return lines;
 }
 
+// The top bit of a slot: the line was found by contains().
+constexpr std::uint64_t MatchedBit = std::uint64_t(1) << 63;
+
 } // namespace
 
 // Threads fill slots with compare-and-swap while others read them.
@@ -63,7 +66,29 @@ LineSet::LineSet(std::string_view text, LineRule rule, unsigned threads, unsigne
 bool LineSet::contains(std::string_view line) const
 {
     const std::uint64_t hash = hashOf(line);
-    return probe(line, hash, hash & m_mask).slot != 0;
+    const Probed found = probe(line, hash, hash & m_mask);
+    if (found.slot == 0)
+        return false;
+    // Relaxed: the mark orders nothing, it is read only once the lookups are over.
+    if ((found.slot & MatchedBit) == 0)
+        slotAt(found.index).fetch_or(MatchedBit, std::memory_order_relaxed);
+    return true;
+}
+
+bool LineSet::matched(std::string_view line) const
+{
+    const std::uint64_t hash = hashOf(line);
+    return (probe(line, hash, hash & m_mask).slot & MatchedBit) != 0;
+}
+
+bool LineSet::allMatched() const
+{
+    for (std::size_t index = 0; index < m_slots.size(); ++index) {
+        const std::uint64_t slot = load(index);
+        if (slot != 0 && (slot & MatchedBit) == 0)
+            return false;
+    }
+    return true;
 }
 
 void LineSet::insertLines(std::size_t begin, std::size_t end)
@@ -78,7 +103,7 @@ void LineSet::insertLines(std::size_t begin, std::size_t end)
 void LineSet::insert(std::size_t offset, std::string_view line)
 {
     const std::uint64_t hash = hashOf(line);
-    const std::uint64_t entry = (hash & ~m_offsetMask) | (offset + 1);
+    const std::uint64_t entry = (hash & ~(m_offsetMask | MatchedBit)) | (offset + 1);
     for (std::size_t index = hash & m_mask;; index = (index + 1) & m_mask) {
         const Probed found = probe(line, hash, index);
         // A repeated line finds its first copy and changes nothing.
@@ -86,7 +111,7 @@ void LineSet::insert(std::size_t offset, std::string_view line)
             return;
         index = found.index;
         std::uint64_t held = 0;
-        if (std::atomic_ref(m_slots[index]).compare_exchange_strong(held, entry, std::memory_order_relaxed))
+        if (slotAt(index).compare_exchange_strong(held, entry, std::memory_order_relaxed))
             return;
         // An empty slot that another thread filled first is looked at again, as probe would
         // have.
@@ -106,7 +131,7 @@ LineSet::Probed LineSet::probe(std::string_view line, std::uint64_t hash, std::s
 
 bool LineSet::holds(std::uint64_t slot, std::string_view line, std::uint64_t hash) const
 {
-    if (((slot ^ hash) & ~m_offsetMask) != 0)
+    if (((slot ^ hash) & ~(m_offsetMask | MatchedBit)) != 0)
         return false;
     const std::size_t offset = (slot & m_offsetMask) - 1;
     // Same bytes first; then the stored line must end where `line` does, and not run on.
@@ -114,10 +139,17 @@ bool LineSet::holds(std::uint64_t slot, std::string_view line, std::uint64_t has
     return SameText(m_text.substr(offset, line.size()), line) && LineEndsAt(m_text, offset + line.size(), m_rule);
 }
 
+std::atomic_ref<std::uint64_t> LineSet::slotAt(std::size_t index) const
+{
+    // The table is written only through atomic operations: filled while it is built, and
+    // marked by lookups that are const to their callers.
+    return std::atomic_ref(const_cast<std::uint64_t &>(m_slots[index]));
+}
+
 std::uint64_t LineSet::load(std::size_t index) const
 {
     // Relaxed is enough: a slot only points into the text, which no thread changes.
-    return std::atomic_ref(const_cast<std::uint64_t &>(m_slots[index])).load(std::memory_order_relaxed);
+    return slotAt(index).load(std::memory_order_relaxed);
 }
 
 std::uint64_t LineSet::hashOf(std::string_view line)
