@@ -10,12 +10,13 @@
 namespace {
 
 // UI thread only, as the windows are.
-std::vector<const ProgramWindow *> g_programWindows;
+std::vector<ProgramWindow *> g_programWindows;
 
 } // namespace
 
 ProgramWindow::ProgramWindow(const WindowDefinition &definition)
     : m_pump(std::make_shared<UiRequests>())
+    , m_runs([] {}, [](const RunOutcome &) {})
 {
     LoadedWindow loaded = LoadStartupWindow(definition);
     m_window = loaded.window;
@@ -29,7 +30,7 @@ ProgramWindow::~ProgramWindow()
     std::erase(g_programWindows, this);
 }
 
-const ProgramWindow *ProgramWindow::of(const MainWindow &window)
+ProgramWindow *ProgramWindow::of(const MainWindow &window)
 {
     const auto found = std::ranges::find_if(
         g_programWindows, [&window](const ProgramWindow *program) { return program->m_window == &window; });
@@ -49,5 +50,6 @@ QWidget *ProgramWindow::startButton() const
 void ProgramWindow::end()
 {
     requests()->close();
+    m_runs.close();
     delete m_window.data();
 }

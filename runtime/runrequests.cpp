@@ -3,6 +3,7 @@
 #include "boxtext.h"
 #include "finishinsertion.h"
 #include "programwindow.h"
+#include "runqueue.h"
 #include "uirequests.h"
 
 #include <algorithm>
@@ -32,45 +33,47 @@ std::size_t InsertionLength(std::string_view text, std::size_t limit)
     return lineBreak == std::string_view::npos ? text.size() : lineBreak + LineBreak.size();
 }
 
-RunRequests::RunRequests(const ProgramWindow &window)
+RunRequests::RunRequests(const ProgramWindow &window, RunQueue &queue)
     : m_requests(window.requests())
-    , m_start(window.startButton())
+    , m_queue(queue)
+    , m_result(window.box(Box::Result))
 {
-    for (Box box : {Box::Source, Box::Removal, Box::Result})
-        m_boxes[IndexOf(box)] = window.box(box);
+    for (Box box : {Box::Source, Box::Removal}) {
+        if (QPlainTextEdit *edit = window.box(box)) {
+            FinishInsertion(*edit);
+            m_boxContent[IndexOf(box)] = BoxContent(*edit);
+        }
+    }
 }
 
 Text RunRequests::ReadText(Box box)
 {
-    QString content;
-    m_requests->call([&] {
-        if (QPlainTextEdit *edit = m_boxes[IndexOf(box)]) {
-            FinishInsertion(*edit);
-            content = BoxContent(*edit);
-        }
-    });
-    // The conversion runs here on the worker, so a box of megabytes holds up the UI thread
-    // only for the copy.
+    const QString content = std::exchange(m_boxContent[IndexOf(box)], QString());
     return TextOfBoxContent(content);
 }
 
-void RunRequests::AppendText(Box box, std::string_view text)
+void RunRequests::AppendText(std::string_view text)
 {
+    if (text.empty())
+        return;
     std::unique_lock lock(m_mutex);
+    if (m_dropped)
+        return;
     // Segments of at most one insertion each: the worker runs far ahead of the box, and one
     // growing string would hold the whole result up to twice over while it doubles. Text that
     // fits the room reserved in the last segment goes there; otherwise a new segment is made
     // while the mutex is free.
-    if (m_pending.empty() || m_pending.back().box != box
-        || m_pending.back().text.size() + text.size() > InsertionLimit) {
+    if (m_pending.empty() || m_pending.back().size() + text.size() > InsertionLimit) {
         lock.unlock();
-        std::list<Segment> segment(1, Segment{box, std::string()});
-        segment.back().text.reserve(std::max(text.size(), InsertionLimit));
-        segment.back().text.append(text);
+        std::list<std::string> segment(1);
+        segment.back().reserve(std::max(text.size(), InsertionLimit));
+        segment.back().append(text);
         lock.lock();
+        if (m_dropped)
+            return;
         m_pending.splice(m_pending.end(), segment);
     } else {
-        m_pending.back().text.append(text);
+        m_pending.back().append(text);
     }
     const bool post = queueFlushLocked();
     lock.unlock();
@@ -78,14 +81,38 @@ void RunRequests::AppendText(Box box, std::string_view text)
         postFlush();
 }
 
-void RunRequests::EnableStart()
+void RunRequests::EndOfLines()
 {
     std::unique_lock lock(m_mutex);
-    m_enableWanted = true;
+    m_linesEnded = true;
     const bool post = queueFlushLocked();
     lock.unlock();
     if (post)
         postFlush();
+}
+
+void RunRequests::Report(RunReport report)
+{
+    m_requests->post([self = shared_from_this(), report = std::make_shared<RunReport>(std::move(report))] {
+        self->m_queue.reportIn(*self, std::move(*report));
+    });
+}
+
+void RunRequests::startAppending()
+{
+    if (std::exchange(m_waitingForTurn, false))
+        postFlush();
+}
+
+void RunRequests::drop()
+{
+    std::list<std::string> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        m_dropped = true;
+        dropped.swap(m_pending);
+    }
+    m_inHand.clear();
 }
 
 bool RunRequests::queueFlushLocked()
@@ -100,25 +127,31 @@ void RunRequests::postFlush()
 
 void RunRequests::flush()
 {
-    bool enableNow = false;
+    // A run whose turn has not come keeps its flush queued in its own way: the queue starts
+    // the next one when the turn comes, and the worker posts none meanwhile.
+    if (!m_queue.mayAppend(*this)) {
+        m_waitingForTurn = true;
+        return;
+    }
+
+    bool linesEnded = false;
     if (m_inHand.empty()) {
         std::lock_guard lock(m_mutex);
         m_inHand.swap(m_pending);
         m_inHandOffset = 0;
         if (m_inHand.empty()) {
             m_flushQueued = false;
-            enableNow = std::exchange(m_enableWanted, false);
+            linesEnded = m_linesEnded;
         }
     }
 
     if (!m_inHand.empty()) {
-        const Segment &segment = m_inHand.front();
-        const std::string_view rest = std::string_view(segment.text).substr(m_inHandOffset);
+        const std::string_view rest = std::string_view(m_inHand.front()).substr(m_inHandOffset);
         const std::size_t length = InsertionLength(rest, InsertionLimit);
-        if (QPlainTextEdit *box = m_boxes[IndexOf(segment.box)])
-            AppendToBox(*box, rest.substr(0, length));
+        if (m_result)
+            AppendToBox(*m_result, rest.substr(0, length));
         m_inHandOffset += length;
-        if (m_inHandOffset == segment.text.size()) {
+        if (m_inHandOffset == m_inHand.front().size()) {
             m_inHand.pop_front();
             m_inHandOffset = 0;
         }
@@ -126,7 +159,7 @@ void RunRequests::flush()
         return;
     }
 
-    // Only now is every line of the run in its box.
-    if (enableNow && m_start)
-        m_start->setEnabled(true);
+    // Only now is every line of the run in the box.
+    if (linesEnded)
+        m_queue.linesIn(*this);
 }

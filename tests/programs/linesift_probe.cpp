@@ -20,6 +20,7 @@
 #include "plainwindow.h"
 #include "program.h"
 #include "programwindow.h"
+#include "runqueue.h"
 #include "runrequests.h"
 #include "startclicked.h"
 #include "uirequests.h"
@@ -49,7 +50,7 @@ void AskTheImpossible()
     delete[] memory;
 }
 
-void MeetFault(const ProgramWindow &window, const char *fault, int count)
+void MeetFault(ProgramWindow &window, const char *fault, int count)
 {
     const auto is = [fault](const char *name) { return std::strcmp(fault, name) == 0; };
     QPlainTextEdit &result = *window.box(Box::Result);
@@ -72,9 +73,9 @@ void MeetFault(const ProgramWindow &window, const char *fault, int count)
                 requests->post([] {});
         });
     } else if (is("fail-in-append")) {
-        StartWorker([run = std::make_shared<RunRequests>(window), count] {
+        StartWorker([run = std::make_shared<RunRequests>(window, window.runs()), count] {
             FailAllocationOnThisThread(count);
-            run->AppendText(Box::Result, "a kept line\r\n");
+            run->AppendText("a kept line\r\n");
         });
     } else if (is("fail-in-insertion")) {
         const std::string lines = NumberedLines(2000, "\r\n");
