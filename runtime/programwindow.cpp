@@ -1,6 +1,7 @@
 #include "programwindow.h"
 
 #include "loadstartupwindow.h"
+#include "runnotice.h"
 #include "startbutton.h"
 #include "uirequests.h"
 
@@ -16,11 +17,21 @@ std::vector<ProgramWindow *> g_programWindows;
 
 ProgramWindow::ProgramWindow(const WindowDefinition &definition)
     : m_pump(std::make_shared<UiRequests>())
-    , m_runs([] {}, [](const RunOutcome &) {})
+    , m_runs(
+          [this] {
+              if (m_notice)
+                  m_notice->runStarted();
+          },
+          [this](RunOutcome outcome) {
+              if (m_notice)
+                  m_notice->runEnded(std::move(outcome));
+          })
 {
     LoadedWindow loaded = LoadStartupWindow(definition);
     m_window = loaded.window;
     m_failure = std::move(loaded.failure);
+    if (QPlainTextEdit *result = box(Box::Result))
+        m_notice = new RunNotice(*result);
     g_programWindows.push_back(this);
 }
 

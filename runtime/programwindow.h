@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class RunNotice;
 class UiRequests;
 
 // One window of the program with what its runs reach it through: the hand-over of workers'
@@ -56,5 +57,6 @@ private:
     UiRequestPump m_pump;
     QPointer<MainWindow> m_window;
     QString m_failure;
+    QPointer<RunNotice> m_notice; // a child of 编辑框3
     RunQueue m_runs;
 };

@@ -66,8 +66,8 @@ std::deque<RunQueue::Entry>::const_iterator RunQueue::firstAppending() const
 void RunQueue::tellWhatEnded()
 {
     while (!m_runs.empty() && m_runs.front().took && m_runs.front().report) {
-        const RunOutcome outcome{std::move(*m_runs.front().report), *m_runs.front().took};
+        RunOutcome outcome{std::move(*m_runs.front().report), *m_runs.front().took};
         m_runs.pop_front();
-        m_ended(outcome);
+        m_ended(std::move(outcome));
     }
 }

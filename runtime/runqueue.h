@@ -30,7 +30,7 @@ class RunQueue
 {
 public:
     using Started = std::function<void()>;
-    using Ended = std::function<void(const RunOutcome &)>;
+    using Ended = std::function<void(RunOutcome)>;
 
     RunQueue(Started started, Ended ended);
     RunQueue(const RunQueue &) = delete;
