@@ -1,0 +1,30 @@
+#pragma once
+
+#include "encoding.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// What the detectors make of a sample of a file (SampleLines) that is not UTF-8: the encoding
+// they are confident of, if any, and the likely encodings, best first, each of which decodes the
+// sample without a problem and to a text that none before it gives.
+struct Judgement
+{
+    std::optional<Encoding> confident;
+    std::vector<Encoding> likely;
+};
+
+// uchardet's answer leads: on real text in each encoding it was right far more often than ICU's
+// detector, whose confidences are high for wrong answers too (bench/README.md has the figures).
+// But uchardet gives no confidence of its own, and it takes Vietnamese for Windows-1252; ICU's
+// ranked matches make the rest of the list, and its language models are the check below.
+//
+// The answer is confident when it decodes the sample, the sample has enough bytes of 0x80 or
+// more for it (48 for the double-byte encodings of Chinese, Japanese and Korean, 32 for the
+// others), a Latin-script code page also scores 30 or more with ICU for the same text, and it
+// is not Windows-1252 or ISO-8859-15 where the sample holds a byte that those two read apart.
+// On the measured files no answer passing this was wrong, and the counts are twice the largest
+// at which one was.
+Judgement JudgeSample(std::string_view sample, std::size_t nonAsciiBytes);
