@@ -25,6 +25,7 @@ struct Judgement
 // more for it (48 for the double-byte encodings of Chinese, Japanese and Korean, 32 for the
 // others), a Latin-script code page also scores 30 or more with ICU for the same text, and it
 // is not Windows-1252 or ISO-8859-15 where the sample holds a byte that those two read apart.
-// On the measured files no answer passing this was wrong, and the counts are twice the largest
-// at which one was.
+// On the measured files no answer passing this was wrong: 48 is twice the largest count at
+// which a double-byte answer was wrong (24), 32 half as much again as the single-byte one (20),
+// and ICU's score of 30 passes no Vietnamese text read as Windows-1252 (24-26).
 Judgement JudgeSample(std::string_view sample, std::size_t nonAsciiBytes);
