@@ -10,8 +10,12 @@ void CrLfBreaks::append(std::string_view text, std::string &out)
     if (m_heldCr && at < end) {
         m_heldCr = false;
         out += "\r\n";
-        if (*at == '\n')
+        if (*at == '\n') {
             ++at;
+            ++m_counts.crLf;
+        } else {
+            ++m_counts.cr;
+        }
     }
     // The next CR and the next LF, each looked for again only once it is passed.
     const auto find = [&](char c, const char *from) {
@@ -29,11 +33,14 @@ void CrLfBreaks::append(std::string_view text, std::string &out)
         out.append(at, next);
         if (next == lf) {
             at = lf + 1;
+            ++m_counts.lf;
         } else if (cr + 1 == end) {
             m_heldCr = true;
             return;
         } else {
-            at = cr + (cr[1] == '\n' ? 2 : 1);
+            const bool pair = cr[1] == '\n';
+            ++(pair ? m_counts.crLf : m_counts.cr);
+            at = cr + (pair ? 2 : 1);
             cr = find('\r', at);
         }
         out += "\r\n";
@@ -44,6 +51,8 @@ void CrLfBreaks::append(std::string_view text, std::string &out)
 
 void CrLfBreaks::finish(std::string &out)
 {
-    if (std::exchange(m_heldCr, false))
+    if (std::exchange(m_heldCr, false)) {
         out += "\r\n";
+        ++m_counts.cr;
+    }
 }

@@ -5,8 +5,6 @@
 #include "utf8.h"
 #include "widedecoding.h"
 
-#include <algorithm>
-
 namespace {
 
 // Longer than any character: a carried start of one and this many bytes after it complete it.

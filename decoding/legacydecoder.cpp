@@ -21,10 +21,13 @@ UConverter *OpenConverter(Encoding encoding)
     return converter;
 }
 
-// Writes a table entry's UTF-8 bytes; the fourth byte written is spare room.
+// Writes a table entry's UTF-8 bytes: always three, of which those past its length are spare
+// room that the next character overwrites.
 char *PutEntry(std::uint32_t entry, char *to)
 {
-    std::memcpy(to, &entry, 3);
+    to[0] = char(entry);
+    to[1] = char(entry >> 8);
+    to[2] = char(entry >> 16);
     return to + (entry >> 24);
 }
 
