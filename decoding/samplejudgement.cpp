@@ -15,6 +15,7 @@ constexpr std::size_t LikelyListLength = 5;
 constexpr std::size_t DoubleByteEvidence = 48;
 constexpr std::size_t SingleByteEvidence = 32;
 constexpr int LatinSupport = 30;
+constexpr int OtherSingleByteSupport = 10;
 
 struct Match
 {
@@ -131,7 +132,8 @@ Judgement JudgeSample(std::string_view sample, std::size_t nonAsciiBytes)
     if (!answerText)
         return judgement;
     const bool enough = nonAsciiBytes >= (IsDoubleByte(*answer) ? DoubleByteEvidence : SingleByteEvidence);
-    const bool supported = !IsLatinScript(*answer) || answerSupport >= LatinSupport;
+    const bool supported
+        = IsDoubleByte(*answer) || answerSupport >= (IsLatinScript(*answer) ? LatinSupport : OtherSingleByteSupport);
     const bool told
         = (*answer != Encoding::Windows1252 && *answer != Encoding::Iso8859_15) || !ReadsApartIn1252And8859_15(sample);
     if (enough && supported && told)

@@ -18,14 +18,15 @@ struct Judgement
 
 // uchardet's answer leads: on real text in each encoding it was right far more often than ICU's
 // detector, whose confidences are high for wrong answers too (bench/README.md has the figures).
-// But uchardet gives no confidence of its own, and it takes Vietnamese for Windows-1252; ICU's
-// ranked matches make the rest of the list, and its language models are the check below.
+// But uchardet gives no confidence of its own, and it takes Vietnamese for Windows-1252 and,
+// on short texts, one script's code page for another's; ICU's ranked matches make the rest of
+// the list, and its language models are the check below.
 //
 // The answer is confident when it decodes the sample, the sample has enough bytes of 0x80 or
 // more for it (48 for the double-byte encodings of Chinese, Japanese and Korean, 32 for the
-// others), a Latin-script code page also scores 30 or more with ICU for the same text, and it
-// is not Windows-1252 or ISO-8859-15 where the sample holds a byte that those two read apart.
-// On the measured files no answer passing this was wrong: 48 is twice the largest count at
-// which a double-byte answer was wrong (24), 32 half as much again as the single-byte one (20),
-// and ICU's score of 30 passes no Vietnamese text read as Windows-1252 (24-26).
+// others), a single-byte code page also scores with ICU for the same text (30 or more for the
+// Latin-script ones, 10 for the others), and it is not Windows-1252 or ISO-8859-15 where the
+// sample holds a byte that those two read apart. On the measured files no answer passing this
+// was wrong: 48 is twice the largest count at which a double-byte answer was wrong (24), and no
+// single-byte answer with ICU's score was wrong with more than 16 such bytes.
 Judgement JudgeSample(std::string_view sample, std::size_t nonAsciiBytes);
