@@ -6,6 +6,7 @@
 // line for scripts/bench. With --smoke: 1 MB files once, to show that it builds and agrees.
 
 #include "benchfiles.h"
+#include "bestseconds.h"
 #include "crlfbreaks.h"
 #include "decoder.h"
 #include "encodingdetector.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -94,19 +94,6 @@ std::string GenerateText(const Script &script, std::size_t bytes)
         text += line;
     }
     return text;
-}
-
-template<typename Work>
-double BestSeconds(int repetitions, Work work)
-{
-    double best = 1e30;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
 }
 
 constexpr std::size_t Block = std::size_t(256) * 1024;

@@ -6,6 +6,7 @@
 #include "samplejudgement.h"
 #include "unmarkedunicode.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
