@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,8 +30,7 @@ std::thread::id g_uiThread;
 // program tied to Linux (docs/PORTING.md).
 int g_wakeDescriptor = -1;
 
-// Written only by the thread that raises the report, before the state says Raised; one byte
-// more for the line break after it on standard error.
+// Written only by the thread that raises the report, before the state says Raised.
 char g_message[1024];
 std::size_t g_messageLength = 0;
 
@@ -86,16 +86,18 @@ bool RaiseFatalReport(std::string_view message)
     Report none = Report::None;
     if (!g_report.compare_exchange_strong(none, Report::Raising))
         return false;
-    g_messageLength = Utf8Prefix(message, sizeof g_message - 1);
+    g_messageLength = Utf8Prefix(message, sizeof g_message);
     std::memcpy(g_message, message.data(), g_messageLength);
-    g_message[g_messageLength] = '\n';
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, g_message, g_messageLength + 1);
     g_report = Report::Raised;
     if (g_wakeDescriptor >= 0) {
         alarm(DeadlineSeconds);
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto woken = write(g_wakeDescriptor, &one, sizeof one);
     }
+    // Last, as it may block for good. One call, so that the line stays whole among others.
+    char lineBreak = '\n';
+    const iovec line[] = {{g_message, g_messageLength}, {&lineBreak, 1}};
+    [[maybe_unused]] const auto written = writev(STDERR_FILENO, line, 2);
     return true;
 }
 

@@ -19,8 +19,10 @@
 void PrepareFatalReport();
 
 // Any thread, at any moment. Keeps message (UTF-8, cut at a character to the storage's size)
-// as the report, writes it to standard error, wakes the UI thread and starts the deadline.
-// Gives false, doing nothing, when a report was raised before: one report at a time.
+// as the report, starts the deadline, wakes the UI thread and writes the message to standard
+// error, in that order: a standard error that blocks (a full pipe that nobody reads) holds up
+// neither the box nor the deadline. Gives false, doing nothing, when a report was raised
+// before: one report at a time.
 bool RaiseFatalReport(std::string_view message);
 
 // Any thread, at any moment; false before start-up has prepared the report.

@@ -12,7 +12,8 @@
 //   fail-twice-on-ui       the UI thread's insertions fail twice before its event loop runs
 //   held-up-ui             a worker runs out of memory inside a lock, as it might inside a
 //                          library's, and the UI thread waits for that lock
-// Except for unloadable, the fault is met once the event loop runs.
+// Except for unloadable, the fault is met once the event loop runs. In place of N, full-stderr
+// puts a pipe on standard error just before, full, that nobody ever reads.
 #include "boxtext.h"
 #include "mainwindow.h"
 #include "numberedlines.h"
@@ -26,6 +27,9 @@
 
 #include <QPlainTextEdit>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -46,6 +50,22 @@ void AskTheImpossible()
     volatile char *memory = new char[Impossible];
     memory[0] = 1;
     delete[] memory;
+}
+
+// Writes to standard error block for good from here on.
+void FillStandardError()
+{
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK) != 0)
+        std::abort();
+    const char block[4096] = {};
+    while (write(ends[1], block, sizeof block) > 0) {
+    }
+    while (write(ends[1], block, 1) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, 0);
+    dup2(ends[1], STDERR_FILENO);
+    // ends[0] stays open, so that writes wait instead of failing, and is never read.
 }
 
 void MeetFault(MainWindow &window, const char *fault, int count)
@@ -107,16 +127,21 @@ int main(int argc, char **argv)
     window.caption = u"ProbeWindow"_s;
 
     const char *fault = argc > 1 ? argv[1] : "";
+    const bool fullStandardError = argc > 2 && std::strcmp(argv[2], "full-stderr") == 0;
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
     if (std::strcmp(fault, "unloadable") == 0) {
         const auto unmade = [](const ControlDefinition &, QWidget *) -> QWidget * { return nullptr; };
         window.controls.push_back(
             {u"互联网浏览器1"_s, ControlKind::WebPane, unmade, QRect(0, 0, 10, 10), QString(), true});
     } else {
-        const auto meetFault = [fault, count](MainWindow &main) {
+        const auto meetFault = [fault, count, fullStandardError](MainWindow &main) {
             auto *start = new QTimer(&main);
             start->setSingleShot(true);
-            QObject::connect(start, &QTimer::timeout, &main, [&main, fault, count] { MeetFault(main, fault, count); });
+            QObject::connect(start, &QTimer::timeout, &main, [&main, fault, count, fullStandardError] {
+                if (fullStandardError)
+                    FillStandardError();
+                MeetFault(main, fault, count);
+            });
             start->start(0);
         };
         window.bindings.push_back({QString(), WindowEvent::Created, meetFault});

@@ -44,6 +44,8 @@ private slots:
     void fatalBoxOutlastsTheDeadline();
     void fatalErrorWithoutTheBoxEndsByItself_data();
     void fatalErrorWithoutTheBoxEndsByItself();
+    void fatalReportGetsPastAFullStandardError_data();
+    void fatalReportGetsPastAFullStandardError();
     void memoryRunningOutUnderALimitIsFatal();
 };
 
@@ -188,6 +190,42 @@ void ProgramsTest::fatalErrorWithoutTheBoxEndsByItself()
     QVERIFY(!boxSeen);
     QCOMPARE(program.exitStatus(), 255);
     QVERIFY(program.errors().contains(message));
+}
+
+// The report's line on standard error waits for good when nobody reads it: the box and the
+// deadline come all the same.
+void ProgramsTest::fatalReportGetsPastAFullStandardError_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("boxShown"); // else the deadline ends the program
+    QTest::addRow("worker: the box") << u"out-of-memory"_s << true;
+    QTest::addRow("UI thread held up: the deadline") << u"held-up-ui"_s << false;
+}
+
+void ProgramsTest::fatalReportGetsPastAFullStandardError()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
+#endif
+    QFETCH(QString, fault);
+    QFETCH(bool, boxShown);
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {fault, u"full-stderr"_s});
+    QVERIFY(!WaitForWindow(u"ProbeWindow"_s).isEmpty());
+    if (boxShown) {
+        const QString box = WaitForWindow(u"LinesiftProbe"_s);
+        QVERIFY(!box.isEmpty());
+        CloseWindow(box);
+        QVERIFY(program.ended());
+    } else {
+        const QStringList boxSearch{u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^LinesiftProbe$"_s};
+        bool boxSeen = false;
+        QVERIFY(QTest::qWaitFor([&] {
+            boxSeen = boxSeen || !X(u"xdotool"_s, boxSearch).isEmpty();
+            return !program.running();
+        }, 40000));
+        QVERIFY(!boxSeen);
+    }
+    QCOMPARE(program.exitStatus(), 255);
 }
 
 // Not an impossible request this time: the plain edition under a real limit on its memory,
