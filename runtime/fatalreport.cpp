@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -20,8 +21,14 @@ enum class Report { None, Raising, Raised, TakenUp, Abandoned };
 std::atomic<Report> g_report{Report::None};
 static_assert(std::atomic<Report>::is_always_lock_free, "the deadline's signal handler changes the state");
 
+// The exit code of the end once it has begun; the deadline then ends the program with it.
+constexpr int NotEnding = std::numeric_limits<int>::min();
+std::atomic<int> g_endExitCode{NotEnding};
+static_assert(std::atomic<int>::is_always_lock_free, "the deadline's signal handler reads it");
+
 // Set once at start-up, before any other thread is started.
 std::thread::id g_uiThread;
+bool g_deadlineHandled = false;
 
 // The UI thread's wake-up for a report: an eventfd that the program's event loop watches with
 // a QSocketNotifier. write() on it allocates nothing and takes no lock, on any thread, even
@@ -49,8 +56,15 @@ constexpr std::size_t ReserveBytes = std::size_t{64} * 1024 * 1024;
 // that is stuck.
 constexpr unsigned DeadlineSeconds = 15;
 
+// How long the end may take once it has begun. Deleting the window and flushing stdio take
+// milliseconds; they wait for good only for a lock that a worker holds and never lets go.
+constexpr unsigned EndDeadlineSeconds = 5;
+
 void DeadlinePassed(int)
 {
+    const int endExitCode = g_endExitCode;
+    if (endExitCode != NotEnding)
+        _exit(endExitCode);
     Report raised = Report::Raised;
     if (g_report.compare_exchange_strong(raised, Report::Abandoned))
         EndWithoutTheBox();
@@ -78,7 +92,7 @@ void PrepareFatalReport()
     deadline.sa_handler = DeadlinePassed;
     deadline.sa_flags = SA_RESTART;
     sigemptyset(&deadline.sa_mask);
-    sigaction(SIGALRM, &deadline, nullptr);
+    g_deadlineHandled = sigaction(SIGALRM, &deadline, nullptr) == 0;
 }
 
 bool RaiseFatalReport(std::string_view message)
@@ -89,8 +103,10 @@ bool RaiseFatalReport(std::string_view message)
     g_messageLength = Utf8Prefix(message, sizeof g_message);
     std::memcpy(g_message, message.data(), g_messageLength);
     g_report = Report::Raised;
-    if (g_wakeDescriptor >= 0) {
+    // An end that has begun keeps its own, shorter deadline.
+    if (g_deadlineHandled && g_endExitCode == NotEnding)
         alarm(DeadlineSeconds);
+    if (g_wakeDescriptor >= 0) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto woken = write(g_wakeDescriptor, &one, sizeof one);
     }
@@ -142,4 +158,11 @@ QString TakeUpFatalReport()
     alarm(0);
     ReleaseMemoryReserve();
     return QString::fromUtf8(g_message, static_cast<qsizetype>(g_messageLength));
+}
+
+void ArmTheEndsDeadline(int exitCode)
+{
+    g_endExitCode = exitCode;
+    if (g_deadlineHandled)
+        alarm(EndDeadlineSeconds);
 }

@@ -13,7 +13,8 @@
 // One atomic state decides each report: raised by the first failure, then either taken up by
 // the UI thread to show its box, or, when the UI thread has not taken it up within the
 // deadline, ended with the message on standard error. Whichever comes first wins, so the box
-// never appears just as the program ends for want of it.
+// never appears just as the program ends for want of it. The end of the program has a
+// deadline of its own.
 
 // UI thread, once, first thing at start-up.
 void PrepareFatalReport();
@@ -46,3 +47,8 @@ int FatalReportDescriptor();
 // UI thread: takes up the raised report to show it, which stops the deadline, and releases
 // the reserve for the box. Gives the report's message; a null string when no report waits.
 QString TakeUpFatalReport();
+
+// Any thread, at any moment: the end of the program has begun. If it has not come within a
+// few seconds, whatever holds it up (a worker inside a lock of stdio's or of a library's that
+// the end needs), the process ends there and then with exitCode.
+void ArmTheEndsDeadline(int exitCode);

@@ -29,6 +29,8 @@ QPointer<MainWindow> g_window;
 
 [[noreturn]] void EndOnThisThread(int exitCode)
 {
+    // A worker inside stdio or a library's lock would hold up what follows for good.
+    ArmTheEndsDeadline(exitCode);
     // Workers that are still running find their requests dropped from here on.
     g_requests->close();
     delete g_window.data();

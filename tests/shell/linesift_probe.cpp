@@ -12,6 +12,9 @@
 //   fail-twice-on-ui       the UI thread's insertions fail twice before its event loop runs
 //   held-up-ui             a worker runs out of memory inside a lock, as it might inside a
 //                          library's, and the UI thread waits for that lock
+//   stdio-held             a worker takes the lock of standard output and keeps it for good,
+//                          as a worker stuck inside stdio would
+//   stdio-held-out-of-memory  the same worker then runs out of memory
 // Except for unloadable, the fault is met once the event loop runs. In place of N, full-stderr
 // puts a pipe on standard error just before, full, that nobody ever reads.
 #include "boxtext.h"
@@ -32,6 +35,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -105,6 +109,19 @@ void MeetFault(MainWindow &window, const char *fault, int count)
             FailAllocationOnThisThread(1);
             AppendToBox(result, line);
         }
+    } else if (is("stdio-held") || is("stdio-held-out-of-memory")) {
+        static std::atomic<bool> taken{false};
+        StartWorker([outOfMemory = is("stdio-held-out-of-memory")] {
+            flockfile(stdout);
+            taken = true;
+            if (outOfMemory)
+                AskTheImpossible();
+            for (;;)
+                pause();
+        });
+        // Held before anything can close the window.
+        while (!taken)
+            std::this_thread::yield();
     } else if (is("held-up-ui")) {
         static std::mutex held;
         static std::atomic<bool> taken{false};

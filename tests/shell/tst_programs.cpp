@@ -44,6 +44,8 @@ private slots:
     void fatalBoxOutlastsTheDeadline();
     void fatalErrorWithoutTheBoxEndsByItself_data();
     void fatalErrorWithoutTheBoxEndsByItself();
+    void endComesWhileAWorkerHoldsStdio_data();
+    void endComesWhileAWorkerHoldsStdio();
     void fatalReportGetsPastAFullStandardError_data();
     void fatalReportGetsPastAFullStandardError();
     void memoryRunningOutUnderALimitIsFatal();
@@ -190,6 +192,34 @@ void ProgramsTest::fatalErrorWithoutTheBoxEndsByItself()
     QVERIFY(!boxSeen);
     QCOMPARE(program.exitStatus(), 255);
     QVERIFY(program.errors().contains(message));
+}
+
+// The end deletes the window and flushes stdio, which waits for a lock that a worker may hold
+// for good: the end comes all the same, with its exit status.
+void ProgramsTest::endComesWhileAWorkerHoldsStdio_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("closed"); // the window closed by the user: the main one or the box
+    QTest::addColumn<int>("status");
+    QTest::addRow("the main window closed") << u"stdio-held"_s << u"ProbeWindow"_s << 0;
+    QTest::addRow("the fatal box dismissed") << u"stdio-held-out-of-memory"_s << u"LinesiftProbe"_s << 255;
+}
+
+void ProgramsTest::endComesWhileAWorkerHoldsStdio()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, closed);
+    QFETCH(int, status);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (status != 0)
+        QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
+#endif
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {fault});
+    const QString window = WaitForWindow(closed);
+    QVERIFY(!window.isEmpty());
+    CloseWindow(window);
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), status);
 }
 
 // The report's line on standard error waits for good when nobody reads it: the box and the
