@@ -17,7 +17,8 @@ namespace {
 enum class Report { None, Raising, Raised, TakenUp, Abandoned };
 
 // None -> Raising (the first failure has it; later ones find it taken) -> Raised (the message
-// is stored) -> TakenUp (the UI thread shows the box) or Abandoned (the deadline has passed).
+// is stored) -> TakenUp (the box is shown, by the UI thread or by a process of its own) or
+// Abandoned (the deadline has passed).
 std::atomic<Report> g_report{Report::None};
 static_assert(std::atomic<Report>::is_always_lock_free, "the deadline's signal handler changes the state");
 
@@ -37,16 +38,18 @@ bool g_deadlineHandled = false;
 // program tied to Linux (docs/PORTING.md).
 int g_wakeDescriptor = -1;
 
-// Written only by the thread that raises the report, before the state says Raised.
+// Written only by the thread that raises the report, before the state says Raised; one byte
+// more for the NUL after it, which the box of a process of its own needs.
 char g_message[1024];
 std::size_t g_messageLength = 0;
 
 // Given back when the box is to be shown, or when the UI thread's own allocation fails, so
 // that the UI thread has memory to get to the box. Its pages are never written: what runs out
 // under a limit on memory is address space, and untouched pages cost no resident memory. Big
-// enough for the largest failed request seen under the memory test (32 MiB, a box's content
-// copied whole) to be asked again and succeed. Above the C library's largest mmap threshold,
-// so that freeing it is an munmap that takes none of the allocator's locks.
+// enough for most failed requests seen under the memory test (32 MiB, a box's content copied
+// whole) to be asked again and succeed; a larger one fails again, and its box comes from a
+// process of its own (fatalboxprocess.h). Above the C library's largest mmap threshold, so
+// that freeing it is an munmap that takes none of the allocator's locks.
 std::atomic<void *> g_reserve{nullptr};
 constexpr std::size_t ReserveBytes = std::size_t{64} * 1024 * 1024;
 
@@ -100,8 +103,9 @@ bool RaiseFatalReport(std::string_view message)
     Report none = Report::None;
     if (!g_report.compare_exchange_strong(none, Report::Raising))
         return false;
-    g_messageLength = Utf8Prefix(message, sizeof g_message);
+    g_messageLength = Utf8Prefix(message, sizeof g_message - 1);
     std::memcpy(g_message, message.data(), g_messageLength);
+    g_message[g_messageLength] = '\0';
     g_report = Report::Raised;
     // An end that has begun keeps its own, shorter deadline.
     if (g_deadlineHandled && g_endExitCode == NotEnding)
@@ -158,6 +162,18 @@ QString TakeUpFatalReport()
     alarm(0);
     ReleaseMemoryReserve();
     return QString::fromUtf8(g_message, static_cast<qsizetype>(g_messageLength));
+}
+
+const char *TakeUpFatalReportForAnotherProcess()
+{
+    // Once the end has begun, the user has seen the box.
+    if (g_endExitCode != NotEnding)
+        return nullptr;
+    Report raised = Report::Raised;
+    if (!g_report.compare_exchange_strong(raised, Report::TakenUp) && raised != Report::TakenUp)
+        return nullptr;
+    alarm(0);
+    return g_message;
 }
 
 void ArmTheEndsDeadline(int exitCode)

@@ -1,6 +1,8 @@
 #include "program.h"
 
 #include "chineseinterface.h"
+#include "fatalbox.h"
+#include "fatalboxprocess.h"
 #include "fatalreport.h"
 #include "loadstartupwindow.h"
 #include "outofmemory.h"
@@ -37,13 +39,6 @@ QPointer<MainWindow> g_window;
     std::fflush(nullptr);
     // No destructors and no atexit handlers: a running worker could still reach them.
     _exit(exitCode);
-}
-
-QMessageBox *NewFatalBox(const QString &message)
-{
-    auto *box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), message, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    return box;
 }
 
 // Reached from the UI thread's event loop when a report has been raised on any thread: the
@@ -105,6 +100,7 @@ void ReportFatalError(const QString &message)
 
 void RunProgram(int argc, char **argv, const QString &programName, const WindowDefinition &window)
 {
+    ShowTheBoxAloneWhenAsked(argc, argv, programName);
     // While memory is plentiful and no other thread runs.
     PrepareFatalReport();
 
@@ -117,7 +113,7 @@ void RunProgram(int argc, char **argv, const QString &programName, const WindowD
                 ReportOutOfMemory(std::nullopt);
                 // On the UI thread the report returns for the request to be made again, and
                 // there is none to make here, nor an event loop to return to.
-                EndWithoutTheBox();
+                EndWithTheBoxOfAnotherProcess();
             } catch (...) {
             }
         }

@@ -12,6 +12,9 @@
 //   fail-twice-on-ui       the UI thread's insertions fail twice before its event loop runs
 //   held-up-ui             a worker runs out of memory inside a lock, as it might inside a
 //                          library's, and the UI thread waits for that lock
+//   big-on-ui              the UI thread asks for 1 GiB, more than the memory reserve gives
+//                          back (the test sets a limit on memory that it cannot pass)
+//   bad-alloc-on-ui        Qt's std::bad_alloc escapes on the UI thread
 //   stdio-held             a worker takes the lock of standard output and keeps it for good,
 //                          as a worker stuck inside stdio would
 //   stdio-held-out-of-memory  the same worker then runs out of memory
@@ -109,6 +112,12 @@ void MeetFault(MainWindow &window, const char *fault, int count)
             FailAllocationOnThisThread(1);
             AppendToBox(result, line);
         }
+    } else if (is("big-on-ui")) {
+        volatile char *memory = new char[std::size_t(1) << 30];
+        memory[0] = 1;
+        delete[] memory;
+    } else if (is("bad-alloc-on-ui")) {
+        qBadAlloc();
     } else if (is("stdio-held") || is("stdio-held-out-of-memory")) {
         static std::atomic<bool> taken{false};
         StartWorker([outOfMemory = is("stdio-held-out-of-memory")] {
