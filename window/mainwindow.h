@@ -55,6 +55,7 @@ private:
     const WindowDefinition m_definition;
     const std::shared_ptr<UiRequests> m_requests;
     std::vector<Control> m_controls;
+    bool m_centred = false;
 };
 
 // Calls the handler bound to this event of the window (empty source) or of one of its
