@@ -254,6 +254,10 @@ void ProgramsTest::endComesWhileAWorkerHoldsStdio()
     if (status != 0)
         QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
 #endif
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("ThreadSanitizer runs a signal's handler only once the thread that took it calls into the "
+          "sanitizer again, which a thread waiting for the C library's own lock never does");
+#endif
     ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {fault});
     const QString window = WaitForWindow(closed);
     QVERIFY(!window.isEmpty());
