@@ -1,6 +1,7 @@
 #include "inputfile.h"
 
 #include "failure.h"
+#include "standardstreams.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,6 +12,7 @@ InputFile::InputFile(const std::string &path)
     : m_name(path == "-" ? "standard input" : path)
 {
     if (path == "-") {
+        RequireStandardStream(STDIN_FILENO);
         m_fd = STDIN_FILENO;
     } else {
         m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -22,10 +24,12 @@ InputFile::InputFile(const std::string &path)
     struct stat status
     {
     };
-    if (fstat(m_fd, &status) != 0)
-        return;
-    if (S_ISDIR(status.st_mode))
-        throw FileFailure(m_name, EISDIR);
+    const int error = fstat(m_fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    if (error != 0) {
+        if (m_ownsFd)
+            close(m_fd);
+        throw FileFailure(m_name, error);
+    }
     m_regular = S_ISREG(status.st_mode);
     m_size = static_cast<std::size_t>(status.st_size);
 }

@@ -6,7 +6,8 @@
 #include <string>
 
 // A file named on the command line, or standard input for "-", open for reading. Opening
-// fails with a Failure that names the file: missing, unreadable or a directory.
+// fails with a Failure that names the file: missing, unreadable or a directory, or a standard
+// input that cannot be read.
 class InputFile final : public ByteSource
 {
 public:

@@ -9,15 +9,19 @@
 #include "options.h"
 #include "outputfile.h"
 #include "siftsources.h"
+#include "standardstreams.h"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -37,14 +41,19 @@ unsigned Cores()
     return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
 }
 
+// Every failed write ends the command with status 2, the help's and the counts' too.
+void WriteStandardError(const std::string &text)
+{
+    if (write(STDERR_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw FileFailure("standard error", errno);
+}
+
 int Run(const Options &options)
 {
-    if (options.help) {
-        std::fputs(HelpText(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("linesift-cli %s\n", PROJECT_VERSION);
+    if (options.help || options.version) {
+        OutputFile standardOutput;
+        standardOutput.write(options.help ? std::string(HelpText())
+                                          : "linesift-cli " + std::string(PROJECT_VERSION) + "\n");
         return 0;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -84,8 +93,10 @@ int Run(const Options &options)
 
     if (options.count) {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        std::fprintf(stderr, "linesift-cli: %zu lines read, %zu kept, %zu removed, %.3f s\n", counts.read(), counts.kept,
-                     counts.removed, elapsed.count());
+        char line[160];
+        std::snprintf(line, sizeof line, "linesift-cli: %zu lines read, %zu kept, %zu removed, %.3f s\n", counts.read(),
+                      counts.kept, counts.removed, elapsed.count());
+        WriteStandardError(line);
     }
     return 0;
 }
@@ -94,6 +105,11 @@ int Run(const Options &options)
 
 int main(int argc, char **argv)
 {
+    // Before any file is opened: none may take the number of a standard stream.
+    if (!ReserveStandardStreams()) {
+        std::fprintf(stderr, "linesift-cli: /dev/null: cannot stand in for a closed standard stream\n");
+        return 2;
+    }
     // A closed pipe is an error that write() reports, not a signal that ends the process.
     std::signal(SIGPIPE, SIG_IGN);
     try {

@@ -80,7 +80,8 @@ Options:
   --version        show the version and exit
 
 Exit status: 0 on success; 2 on any error (a missing or unreadable file, a directory, a
-full disk, a closed pipe, a bad option), with one line on standard error that names the file
-and the cause. A closed standard output (as with | head) ends the command quietly.
+full disk, a closed pipe, a closed standard input or output that is used, a bad option),
+with one line on standard error that names the file and the cause. A closed standard output
+(as with | head) ends the command quietly.
 )";
 }

@@ -1,6 +1,7 @@
 #include "outputfile.h"
 
 #include "failure.h"
+#include "standardstreams.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@ OutputFile::OutputFile()
     : m_name("standard output")
     , m_fd(STDOUT_FILENO)
 {
+    RequireStandardStream(STDOUT_FILENO);
 }
 
 OutputFile::OutputFile(const std::string &path)

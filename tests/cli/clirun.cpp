@@ -1,6 +1,7 @@
 #include "clirun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -10,6 +11,37 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+namespace {
+
+// Starts the command with the streams that `actions` sets up, its signals as a shell leaves
+// them for a command in the foreground: none ignored, none blocked.
+pid_t Spawn(const std::vector<std::string> &arguments, posix_spawn_file_actions_t &actions)
+{
+    std::vector<char *> argv{const_cast<char *>(LINESIFT_CLI)};
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaddset(&signals, signal);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, LINESIFT_CLI, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0)
+        throw std::runtime_error("could not start " LINESIFT_CLI);
+    return child;
+}
+
+} // namespace
 
 ScratchFolder::ScratchFolder()
 {
@@ -49,42 +81,47 @@ std::vector<std::string> ScratchFolder::names() const
 CliRun RunCli(const std::vector<std::string> &arguments, const std::filesystem::path &folder, const std::string &input,
               StandardOutput output)
 {
-    // The captured streams live apart from `folder`, whose contents the tests check.
-    const ScratchFolder streams;
-    streams.write("in", input);
-    const std::string in = streams.path() / "in";
-    const std::string out = streams.path() / "out";
-    const std::string err = streams.path() / "err";
+    return RunCli(arguments, folder, CliStreams{input, false, output});
+}
 
-    std::vector<char *> argv{const_cast<char *>(LINESIFT_CLI)};
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
+CliRun RunCli(const std::vector<std::string> &arguments, const std::filesystem::path &folder, const CliStreams &streams)
+{
+    // The captured streams live apart from `folder`, whose contents the tests check.
+    const ScratchFolder captured;
+    captured.write("in", streams.input);
+    const std::string in = captured.path() / "in";
+    const std::string out = captured.path() / "out";
+    const std::string err = captured.path() / "err";
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!streams.inputClosed)
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+    else
+        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    if (streams.errorClosed)
+        posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int closedPipe[2] = {-1, -1};
-    if (output == StandardOutput::ClosedPipe) {
+    if (streams.output == StandardOutput::ClosedPipe) {
         if (pipe(closedPipe) != 0)
             throw std::runtime_error("pipe failed");
         close(closedPipe[0]);
         posix_spawn_file_actions_adddup2(&actions, closedPipe[1], STDOUT_FILENO);
+    } else if (streams.output == StandardOutput::Closed) {
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
     } else {
-        const char *target = output == StandardOutput::FullDisk ? "/dev/full" : out.c_str();
+        const char *target = streams.output == StandardOutput::FullDisk ? "/dev/full" : out.c_str();
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, target, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
 
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, LINESIFT_CLI, &actions, nullptr, argv.data(), environ);
+    const pid_t child = Spawn(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
     if (closedPipe[1] >= 0)
         close(closedPipe[1]);
-    if (spawned != 0)
-        throw std::runtime_error("could not start " LINESIFT_CLI);
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, streams.read("out"), streams.read("err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, captured.read("out"), captured.read("err")};
 }

@@ -24,7 +24,17 @@ private:
 };
 
 // Where the command's standard output goes.
-enum class StandardOutput { Captured, ClosedPipe, FullDisk };
+enum class StandardOutput { Captured, ClosedPipe, FullDisk, Closed };
+
+// The command's standard streams: its input, or descriptor 0 closed; its output; and whether
+// descriptor 2 is closed.
+struct CliStreams
+{
+    std::string input;
+    bool inputClosed = false;
+    StandardOutput output = StandardOutput::Captured;
+    bool errorClosed = false;
+};
 
 struct CliRun
 {
@@ -36,3 +46,5 @@ struct CliRun
 // Runs the real linesift-cli as a process in `folder`, with `input` as its standard input.
 CliRun RunCli(const std::vector<std::string> &arguments, const std::filesystem::path &folder,
               const std::string &input = {}, StandardOutput output = StandardOutput::Captured);
+CliRun RunCli(const std::vector<std::string> &arguments, const std::filesystem::path &folder,
+              const CliStreams &streams);

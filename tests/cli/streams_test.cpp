@@ -1,0 +1,72 @@
+#include "clirun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string OldOutput = "the old output\n";
+
+struct StreamCase
+{
+    const char *name;
+    std::vector<std::string> arguments;
+    CliStreams streams;
+    int status;
+    std::string out;     // on standard output
+    std::string err;     // the whole of standard error
+    std::string outFile; // out.txt afterwards
+};
+
+void PrintTo(const StreamCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CliStandardStreamTest : public testing::TestWithParam<StreamCase>
+{
+};
+
+const CliStreams InputClosed{"", true};
+const CliStreams OutputClosed{"", false, StandardOutput::Closed};
+const CliStreams ErrorClosed{"", false, StandardOutput::Captured, true};
+const CliStreams FullDisk{"", false, StandardOutput::FullDisk};
+
+} // namespace
+
+// A standard stream that the command was started without fails where it is used, as a
+// closed one does, and no file opened later takes its place: the first SOURCE is never read as
+// standard input, nor is out.txt. Where the stream is not used the run goes on.
+TEST_P(CliStandardStreamTest, AClosedStreamFailsWhereItIsUsed)
+{
+    const StreamCase &c = GetParam();
+    const ScratchFolder folder;
+    folder.write("removal.txt", "a\n");
+    folder.write("source.txt", "a\nb\n");
+    folder.write("out.txt", OldOutput);
+    const CliRun run = RunCli(c.arguments, folder.path(), c.streams);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(folder.read("out.txt"), c.outFile);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"out.txt", "removal.txt", "source.txt"}));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliStandardStreamTest,
+    testing::Values(
+        StreamCase{"closed_input_as_removal", {"-", "source.txt", "source.txt"}, InputClosed, 2, "", "linesift-cli: standard input: Bad file descriptor\n", OldOutput},
+        StreamCase{"closed_input_as_source", {"-o", "out.txt", "removal.txt"}, InputClosed, 2, "", "linesift-cli: standard input: Bad file descriptor\n", OldOutput},
+        StreamCase{"closed_input_unused", {"removal.txt", "source.txt"}, InputClosed, 0, "b\n", "", OldOutput},
+        StreamCase{"closed_output", {"removal.txt", "source.txt"}, OutputClosed, 2, "", "linesift-cli: standard output: Bad file descriptor\n", OldOutput},
+        StreamCase{"closed_output_unused", {"-o", "out.txt", "removal.txt", "source.txt"}, OutputClosed, 0, "", "", "b\n"},
+        StreamCase{"closed_error_unused", {"-o", "out.txt", "-", "source.txt"}, {"a\n", false, StandardOutput::Captured, true}, 0, "", "", "b\n"},
+        StreamCase{"closed_error_and_a_missing_file", {"-o", "out.txt", "removal.txt", "missing.txt"}, ErrorClosed, 2, "", "", OldOutput},
+        StreamCase{"help_to_a_closed_output", {"--help"}, OutputClosed, 2, "", "linesift-cli: standard output: Bad file descriptor\n", OldOutput},
+        StreamCase{"help_to_a_full_disk", {"--help"}, FullDisk, 2, "", "linesift-cli: standard output: No space left on device\n", OldOutput},
+        StreamCase{"version_to_a_full_disk", {"--version"}, FullDisk, 2, "", "linesift-cli: standard output: No space left on device\n", OldOutput}),
+    [](const testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
+// clang-format on
