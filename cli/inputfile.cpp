@@ -51,22 +51,20 @@ std::size_t InputFile::readSome(char *into, std::size_t room)
     }
 }
 
-std::string InputFile::readAll()
+ByteBuffer InputFile::readAll()
 {
-    // A regular file's size is known: one allocation of exactly that, and a last read that
-    // finds the end. A pipe's text doubles as it comes, and gives back what it did not use.
-    std::string bytes(m_regular ? m_size + 1 : std::size_t(1) << 16, '\0');
-    std::size_t filled = 0;
+    // A regular file's size is known: room for exactly that, and a last read that finds the
+    // end. A pipe's text doubles its room as it comes and gives back what it did not use; the
+    // room is never written ahead, so it costs no memory until bytes come.
+    ByteBuffer bytes;
+    std::size_t room = m_regular ? m_size + 1 : std::size_t(1) << 16;
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(2 * bytes.size());
-        const std::size_t got = readSome(bytes.data() + filled, bytes.size() - filled);
+        const std::size_t got = readSome(bytes.room(room), room);
         if (got == 0)
             break;
-        filled += got;
+        bytes.grow(got);
+        room = bytes.capacity() > bytes.size() ? bytes.capacity() - bytes.size() : bytes.size();
     }
-    bytes.resize(filled);
-    if (!m_regular)
-        bytes.shrink_to_fit();
+    bytes.fit();
     return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bytebuffer.h"
 #include "bytesource.h"
 
 #include <cstddef>
@@ -18,8 +19,8 @@ public:
 
     std::size_t readSome(char *into, std::size_t room) override;
 
-    // The rest of the file, read whole.
-    std::string readAll();
+    // The rest of the file, read whole, in memory of its size.
+    ByteBuffer readAll();
 
     const std::string &name() const { return m_name; }
 

@@ -69,7 +69,7 @@ int Run(const Options &options)
     if (!options.removed.empty())
         removed = std::make_unique<OutputFile>(options.removed);
 
-    const std::string removalText = removalFile.readAll();
+    const ByteBuffer removalText = removalFile.readAll();
     const unsigned cores = Cores();
     const unsigned setThreads
         = static_cast<unsigned>(std::clamp<std::size_t>(removalText.size() / SetBytesPerThread, 1, cores));

@@ -2,6 +2,8 @@
 
 #include "byteordermark.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string_view BreakOf(LineRule rule)
@@ -18,7 +20,7 @@ SourceStream::SourceStream(std::vector<ByteSource *> sources, LineRule rule, std
 {
 }
 
-bool SourceStream::next(std::string &block, bool &endsStream)
+bool SourceStream::next(ByteBuffer &block, bool &endsStream)
 {
     block.assign(m_carry);
     m_carry.clear();
@@ -35,40 +37,44 @@ bool SourceStream::next(std::string &block, bool &endsStream)
         // come slowly through a pipe are not held back. Under the windows' rule the last line
         // stays for the next block: only at the stream's end is it known to be the last line,
         // which that rule writes without a break.
-        const bool whole = m_rule == LineRule::Lf && block.ends_with('\n');
-        std::size_t cut = block.size();
+        const std::string_view bytes = block.view();
+        const bool whole = m_rule == LineRule::Lf && bytes.ends_with('\n');
+        std::size_t cut = bytes.size();
         if (!whole) {
-            const std::size_t lastStart = LastLineStart(std::string_view(block).substr(searchFrom), m_rule);
+            const std::size_t lastStart = LastLineStart(bytes.substr(searchFrom), m_rule);
             cut = lastStart == 0 ? 0 : searchFrom + lastStart;
         }
         if (cut == 0)
             continue; // no whole line yet, or one longer than a block: read on
-        m_carry.assign(block, cut);
-        block.resize(cut);
+        // A line that grew its block leaves alone, so that the lines after it are never
+        // gathered with it into a copy of its length.
+        if (bytes.size() > m_blockBytes)
+            cut = std::min(cut, BoundsOfLine(bytes, 0, m_rule).next);
+        m_carry.assign(bytes.substr(cut));
+        block.truncate(cut);
         endsStream = false;
         return true;
     }
 }
 
-bool SourceStream::readMore(std::string &block)
+bool SourceStream::readMore(ByteBuffer &block)
 {
     while (m_current < m_sources.size()) {
         if (!m_started)
             startSource(block);
         const std::size_t filled = block.size();
-        // A line longer than a block grows it by a block a read: the string's own capacity
-        // grows geometrically, and only the room for one read is filled with zeros first.
-        block.resize(filled + (filled < m_blockBytes ? m_blockBytes - filled : m_blockBytes));
-        const std::size_t got = m_sources[m_current]->readSome(block.data() + filled, block.size() - filled);
-        block.resize(filled + got);
+        // A line longer than a block grows it by a block a read.
+        const std::size_t room = filled < m_blockBytes ? m_blockBytes - filled : m_blockBytes;
+        const std::size_t got = m_sources[m_current]->readSome(block.room(room), room);
+        block.grow(got);
         if (got > 0) {
             if (m_breakOwed) {
-                block.insert(filled, owedBreak(std::string_view(block).substr(0, filled)));
+                block.insert(filled, owedBreak(block.view().substr(0, filled)));
                 m_breakOwed = false;
             }
             return true;
         }
-        m_breakOwed = m_breakOwed || (!block.empty() && !std::string_view(block).ends_with(BreakOf(m_rule)));
+        m_breakOwed = m_breakOwed || (!block.empty() && !block.view().ends_with(BreakOf(m_rule)));
         ++m_current;
         m_started = false;
     }
@@ -84,7 +90,7 @@ std::string_view SourceStream::owedBreak(std::string_view before) const
     return BreakOf(m_rule);
 }
 
-void SourceStream::startSource(std::string &block)
+void SourceStream::startSource(ByteBuffer &block)
 {
     m_started = true;
     if (!DropsMark(m_rule))
@@ -104,8 +110,8 @@ void SourceStream::startSource(std::string &block)
     if (mark || got == 0)
         return;
     if (m_breakOwed) {
-        block.append(owedBreak(block));
+        block.append(owedBreak(block.view()));
         m_breakOwed = false;
     }
-    block.append(start, got);
+    block.append(std::string_view(start, got));
 }

@@ -2,37 +2,45 @@
 
 namespace {
 
-// Consecutive lines that go the same way are appended in one piece.
-class Runs
+// The lines of a block that go one way, gathered: consecutive lines as one stretch, and the
+// stretches copied one after another only once there is a second.
+class Stretches
 {
 public:
-    explicit Runs(std::string_view block)
+    Stretches(std::string_view block, std::string &copy)
         : m_block(block)
+        , m_copy(copy)
     {
+        m_copy.clear();
     }
 
-    void add(std::string *into, std::size_t begin, std::size_t end)
+    void add(std::size_t begin, std::size_t end)
     {
-        if (into != m_into || begin != m_end) {
-            flush();
-            m_into = into;
+        if (m_begin != m_end && begin != m_end) {
+            m_copy.append(m_block.substr(m_begin, m_end - m_begin));
+            m_copied = true;
+            m_begin = begin;
+        } else if (m_begin == m_end) {
             m_begin = begin;
         }
         m_end = end;
     }
 
-    void flush()
+    std::string_view gathered()
     {
-        if (m_into)
-            m_into->append(m_block.substr(m_begin, m_end - m_begin));
-        m_into = nullptr;
+        const std::string_view last = m_block.substr(m_begin, m_end - m_begin);
+        if (!m_copied)
+            return last;
+        m_copy.append(last);
+        return m_copy;
     }
 
 private:
     std::string_view m_block;
-    std::string *m_into = nullptr;
+    std::string &m_copy;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
+    bool m_copied = false;
 };
 
 } // namespace
@@ -40,23 +48,24 @@ private:
 void FilterBlock(std::string_view block, bool endsStream, const LineSet &removal, LineRule rule, bool keepRemoved,
                  FilteredBlock &into)
 {
-    into.kept.clear();
-    into.removed.clear();
     into.keptLines = 0;
     into.removedLines = 0;
-    Runs runs(block);
+    Stretches kept(block, into.keptCopy);
+    Stretches removed(block, into.removedCopy);
     for (std::size_t begin = 0; begin < block.size();) {
         const LineBounds bounds = BoundsOfLine(block, begin, rule);
-        const bool removed = removal.contains(block.substr(begin, bounds.end - begin));
-        ++(removed ? into.removedLines : into.keptLines);
-        std::string *const target = removed ? (keepRemoved ? &into.removed : nullptr) : &into.kept;
+        const bool isRemoved = removal.contains(block.substr(begin, bounds.end - begin));
+        ++(isRemoved ? into.removedLines : into.keptLines);
         // Under the windows' rule every line of the block but the stream's last has CR LF as
         // its break already; that last one loses its break.
         const bool lastOfStream = endsStream && bounds.next == block.size();
         const std::size_t end = rule == LineRule::CrLf && lastOfStream ? bounds.end : bounds.next;
-        if (target)
-            runs.add(target, begin, end);
+        if (!isRemoved)
+            kept.add(begin, end);
+        else if (keepRemoved)
+            removed.add(begin, end);
         begin = bounds.next;
     }
-    runs.flush();
+    into.kept = kept.gathered();
+    into.removed = removed.gathered();
 }

@@ -1,6 +1,7 @@
 #include "clirun.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -8,11 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
+
+// A minute: far longer than anything here takes, short enough for a held-back line to fail.
+constexpr std::chrono::seconds Patience(60);
 
 // Starts the command with the streams that `actions` sets up, its signals as a shell leaves
 // them for a command in the foreground: none ignored, none blocked.
@@ -124,4 +130,97 @@ CliRun RunCli(const std::vector<std::string> &arguments, const std::filesystem::
     int status = 0;
     waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, captured.read("out"), captured.read("err")};
+}
+
+CliProcess::CliProcess(const std::vector<std::string> &arguments, const std::filesystem::path &folder)
+{
+    int input[2] = {-1, -1};
+    int output[2] = {-1, -1};
+    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    const std::string err = m_streams.path() / "err";
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    m_pid = Spawn(arguments, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    m_input = input[1];
+    m_output = output[0];
+}
+
+CliProcess::~CliProcess()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    closeInput();
+    close(m_output);
+}
+
+void CliProcess::write(std::string_view bytes) const
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(m_input, bytes.data(), bytes.size());
+        if (written <= 0)
+            throw std::runtime_error("the command's input is closed");
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void CliProcess::closeInput()
+{
+    if (m_input >= 0)
+        close(m_input);
+    m_input = -1;
+}
+
+bool CliProcess::readUntil(std::string_view ending)
+{
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (!std::string_view(m_out).ends_with(ending)) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable{m_output, POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        char bytes[4096];
+        const ssize_t got = read(m_output, bytes, sizeof bytes);
+        if (got <= 0)
+            return false;
+        m_out.append(bytes, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+void CliProcess::signal(int signal) const
+{
+    kill(m_pid, signal);
+}
+
+CliProcess::End CliProcess::wait()
+{
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }))
+        return {}; // still running; the destructor kills it
+    m_pid = -1;
+    if (WIFSIGNALED(status))
+        return {-1, WTERMSIG(status)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0};
+}
+
+bool WaitUntil(const std::function<bool()> &ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }

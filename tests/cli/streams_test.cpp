@@ -70,3 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"version_to_a_full_disk", {"--version"}, FullDisk, 2, "", "linesift-cli: standard output: No space left on device\n", OldOutput}),
     [](const testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
 // clang-format on
+
+// Through a pipe the removal file arrives in reads of a pipe's size and is held whole.
+TEST(CliPipeTest, ARemovalFileThroughAPipeIsReadWhole)
+{
+    const ScratchFolder folder;
+    std::string source;
+    std::string removal;
+    std::string kept;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string line = "line " + std::to_string(i) + "\n";
+        source += line;
+        (i % 3 == 0 ? removal : kept) += line;
+    }
+    folder.write("source.txt", source);
+    CliProcess cli({"-", "source.txt"}, folder.path());
+    cli.write(removal);
+    cli.closeInput();
+    ASSERT_TRUE(cli.readUntil(kept.substr(kept.size() - 20)));
+    EXPECT_EQ(cli.wait().status, 0) << cli.err();
+    EXPECT_EQ(cli.out(), kept);
+}
