@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,15 @@ std::size_t InputFile::readSome(char *into, std::size_t room)
         if (errno != EINTR)
             throw FileFailure(m_name, errno);
     }
+}
+
+bool InputFile::moreReady() const
+{
+    if (m_regular)
+        return true;
+    pollfd ready{m_fd, POLLIN, 0};
+    // Also ready: the writer has gone (POLLHUP), and a read finds the end.
+    return poll(&ready, 1, 0) != 0;
 }
 
 ByteBuffer InputFile::readAll()

@@ -18,6 +18,7 @@ public:
     InputFile &operator=(const InputFile &) = delete;
 
     std::size_t readSome(char *into, std::size_t room) override;
+    bool moreReady() const override;
 
     // The rest of the file, read whole, in memory of its size.
     ByteBuffer readAll();

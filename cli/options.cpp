@@ -79,6 +79,8 @@ Options:
   --help           show this help and exit
   --version        show the version and exit
 
+Lines that come slowly through a pipe are written as soon as the input pauses.
+
 Exit status: 0 on success; 2 on any error (a missing or unreadable file, a directory, a
 full disk, a closed pipe, a closed standard input or output that is used, a bad option),
 with one line on standard error that names the file and the cause. A closed standard output

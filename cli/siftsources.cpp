@@ -7,7 +7,6 @@
 SiftCounts SiftSources(const LineSet &removal, std::vector<ByteSource *> sources, ByteSink &kept, ByteSink *removed,
                        const SiftSettings &settings)
 {
-    SourceStream stream(std::move(sources), settings.rule, settings.blockBytes);
     SiftCounts counts;
     const auto work = [&](BlockJob &job) {
         FilterBlock(job.block, job.endsStream, removal, settings.rule, removed != nullptr, job.result);
@@ -26,6 +25,8 @@ SiftCounts SiftSources(const LineSet &removal, std::vector<ByteSource *> sources
     // Two jobs a worker keep every worker busy while the caller reads and writes.
     BlockPipeline pipeline(settings.workers, settings.workers == 0 ? 1 : 2 * std::size_t(settings.workers), work,
                            deliver);
+    // Before a read that may wait, what is done goes out.
+    SourceStream stream(std::move(sources), settings.rule, settings.blockBytes, [&] { pipeline.finish(); });
     for (bool first = true;; first = false) {
         BlockJob &job = pipeline.vacant();
         const bool more = stream.next(job.block, job.endsStream);

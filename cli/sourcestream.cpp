@@ -13,10 +13,12 @@ std::string_view BreakOf(LineRule rule)
 
 } // namespace
 
-SourceStream::SourceStream(std::vector<ByteSource *> sources, LineRule rule, std::size_t blockBytes)
+SourceStream::SourceStream(std::vector<ByteSource *> sources, LineRule rule, std::size_t blockBytes,
+                           std::function<void()> whenPaused)
     : m_sources(std::move(sources))
     , m_rule(rule)
     , m_blockBytes(blockBytes)
+    , m_whenPaused(std::move(whenPaused))
 {
 }
 
@@ -59,15 +61,27 @@ bool SourceStream::next(ByteBuffer &block, bool &endsStream)
 
 bool SourceStream::readMore(ByteBuffer &block)
 {
+    if (m_paused && m_whenPaused)
+        m_whenPaused();
+    m_paused = false;
     while (m_current < m_sources.size()) {
-        if (!m_started)
-            startSource(block);
+        ByteSource &source = *m_sources[m_current];
         const std::size_t filled = block.size();
-        // A line longer than a block grows it by a block a read.
-        const std::size_t room = filled < m_blockBytes ? m_blockBytes - filled : m_blockBytes;
-        const std::size_t got = m_sources[m_current]->readSome(block.room(room), room);
-        block.grow(got);
+        std::size_t got = 0;
+        bool fewer = true; // than the read could have brought
+        if (!m_started) {
+            m_started = true;
+            got = readStart(source, block);
+        }
+        if (got == 0) {
+            // A line longer than a block grows it by a block a read.
+            const std::size_t room = filled < m_blockBytes ? m_blockBytes - filled : m_blockBytes;
+            got = source.readSome(block.room(room), room);
+            block.grow(got);
+            fewer = got < room;
+        }
         if (got > 0) {
+            m_paused = fewer && !source.moreReady();
             if (m_breakOwed) {
                 block.insert(filled, owedBreak(block.view().substr(0, filled)));
                 m_breakOwed = false;
@@ -81,25 +95,16 @@ bool SourceStream::readMore(ByteBuffer &block)
     return false;
 }
 
-std::string_view SourceStream::owedBreak(std::string_view before) const
+std::size_t SourceStream::readStart(ByteSource &source, ByteBuffer &block)
 {
-    // Under the LF rule an LF alone after a final CR would take that CR into the break: CR LF
-    // keeps the line as its source ends it.
-    if (m_rule == LineRule::Lf && before.ends_with('\r'))
-        return "\r\n";
-    return BreakOf(m_rule);
-}
-
-void SourceStream::startSource(ByteBuffer &block)
-{
-    m_started = true;
     if (!DropsMark(m_rule))
-        return;
-    // The mark is looked for in the first three bytes, however few a read of a pipe brings.
-    char start[ByteOrderMark.size()];
+        return 0;
+    // The mark is looked for in the first three bytes, however few a read of a pipe brings;
+    // bytes that cannot begin it end the look, so that a short first line is not held back.
+    char *const start = block.room(ByteOrderMark.size());
     std::size_t got = 0;
-    while (got < sizeof start) {
-        const std::size_t read = m_sources[m_current]->readSome(start + got, sizeof start - got);
+    while (got < ByteOrderMark.size() && ByteOrderMark.starts_with(std::string_view(start, got))) {
+        const std::size_t read = source.readSome(start + got, ByteOrderMark.size() - got);
         if (read == 0)
             break;
         got += read;
@@ -107,11 +112,17 @@ void SourceStream::startSource(ByteBuffer &block)
     const bool mark = std::string_view(start, got) == ByteOrderMark;
     if (m_current == 0)
         m_firstHadMark = mark;
-    if (mark || got == 0)
-        return;
-    if (m_breakOwed) {
-        block.append(owedBreak(block.view()));
-        m_breakOwed = false;
-    }
-    block.append(std::string_view(start, got));
+    if (mark)
+        return 0;
+    block.grow(got);
+    return got;
+}
+
+std::string_view SourceStream::owedBreak(std::string_view before) const
+{
+    // Under the LF rule an LF alone after a final CR would take that CR into the break: CR LF
+    // keeps the line as its source ends it.
+    if (m_rule == LineRule::Lf && before.ends_with('\r'))
+        return "\r\n";
+    return BreakOf(m_rule);
 }

@@ -126,8 +126,9 @@ std::string RandomText(std::mt19937 &random)
 } // namespace
 
 // Random texts of lines that end in every way, through blocks as small as a byte, reads as
-// short as a byte and worker threads, against the reference: the cut between blocks, the
-// joins between sources and the order of the blocks never show in the result.
+// short as a byte, sources that pause after every read and worker threads, against the
+// reference: the cut between blocks, the joins between sources, the writes at each pause and
+// the order of the blocks never show in the result.
 TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
 {
     std::mt19937 random(14);
@@ -143,7 +144,9 @@ TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
                 for (unsigned workers : {0U, 3U}) {
                     SCOPED_TRACE(testing::PrintToString(removal) + " " + testing::PrintToString(sources));
                     const std::size_t chunk = 1 + round % 5;
-                    const SiftedStrings sifted = SiftStrings(removal, sources, rule, blockBytes, workers, chunk);
+                    const bool pausing = round % 2 == 1;
+                    const SiftedStrings sifted
+                        = SiftStrings(removal, sources, rule, blockBytes, workers, chunk, pausing);
                     EXPECT_EQ(sifted.kept, expected.kept);
                     EXPECT_EQ(sifted.removed, expected.removed);
                 }

@@ -71,6 +71,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+// Lines that come one at a time through a pipe are written as each comes, as grep
+// --line-buffered writes them: the next line is sent only once the command has written the
+// one before, so a command that held lines back until a block filled would never finish.
+TEST(CliPipeTest, LinesThatTrickleThroughAPipeAreWrittenAsTheyCome)
+{
+    const ScratchFolder folder;
+    folder.write("removal.txt", "removed\n");
+    CliProcess cli({"removal.txt"}, folder.path());
+    // A first line shorter than a byte-order mark, and a removed line in between.
+    for (const auto &[sent, written] : std::vector<std::pair<std::string, std::string>>{
+             {"1\n", "1\n"}, {"two\r\n", "two\r\n"}, {"removed\nthree\n", "three\n"}, {"four\n", "four\n"}}) {
+        const std::string before = cli.out();
+        cli.write(sent);
+        ASSERT_TRUE(cli.readUntil(before + written)) << "written so far: " << cli.out();
+    }
+    cli.write("last, without a break");
+    cli.closeInput();
+    ASSERT_TRUE(cli.readUntil("four\nlast, without a break"));
+    const CliProcess::End end = cli.wait();
+    EXPECT_EQ(end.status, 0) << cli.err();
+}
+
 // Through a pipe the removal file arrives in reads of a pipe's size and is held whole.
 TEST(CliPipeTest, ARemovalFileThroughAPipeIsReadWhole)
 {
