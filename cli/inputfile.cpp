@@ -31,7 +31,7 @@ InputFile::InputFile(const std::string &path)
             close(m_fd);
         throw FileFailure(m_name, error);
     }
-    m_regular = S_ISREG(status.st_mode);
+    m_identity = FileIdentity(status);
     m_size = static_cast<std::size_t>(status.st_size);
 }
 
@@ -54,7 +54,7 @@ std::size_t InputFile::readSome(char *into, std::size_t room)
 
 bool InputFile::moreReady() const
 {
-    if (m_regular)
+    if (m_identity.regular)
         return true;
     pollfd ready{m_fd, POLLIN, 0};
     // Also ready: the writer has gone (POLLHUP), and a read finds the end.
@@ -67,7 +67,7 @@ ByteBuffer InputFile::readAll()
     // end. A pipe's text doubles its room as it comes and gives back what it did not use; the
     // room is never written ahead, so it costs no memory until bytes come.
     ByteBuffer bytes;
-    std::size_t room = m_regular ? m_size + 1 : std::size_t(1) << 16;
+    std::size_t room = m_identity.regular ? m_size + 1 : std::size_t(1) << 16;
     for (;;) {
         const std::size_t got = readSome(bytes.room(room), room);
         if (got == 0)

@@ -2,6 +2,7 @@
 
 #include "bytebuffer.h"
 #include "bytesource.h"
+#include "fileidentity.h"
 
 #include <cstddef>
 #include <string>
@@ -24,11 +25,12 @@ public:
     ByteBuffer readAll();
 
     const std::string &name() const { return m_name; }
+    const FileIdentity &identity() const { return m_identity; }
 
 private:
     std::string m_name;
     int m_fd = -1;
     bool m_ownsFd = false;
-    bool m_regular = false; // a regular file, whose size is known
+    FileIdentity m_identity;
     std::size_t m_size = 0;
 };
