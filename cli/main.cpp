@@ -2,6 +2,7 @@
 // whole into a line set; the sources stream through in blocks that worker threads filter
 // while this thread reads and writes, so memory stays bounded by the set.
 
+#include "asidefiles.h"
 #include "byteordermark.h"
 #include "failure.h"
 #include "inputfile.h"
@@ -163,6 +164,7 @@ int main(int argc, char **argv)
     }
     // A closed pipe is an error that write() reports, not a signal that ends the process.
     std::signal(SIGPIPE, SIG_IGN);
+    RemoveAsideFilesOnSignals();
     try {
         return Run(ParseOptions(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const OutputClosed &) {

@@ -66,8 +66,8 @@ an LF comes between them (CR LF where the line ends in CR, which stays in the li
 
 Options:
   -o FILE          write the kept lines to FILE instead of standard output; FILE is written
-                   aside and takes its name only when complete, so a failed run leaves an old
-                   FILE untouched; FILE may not be an input
+                   aside and takes its name only when complete, so a failed or interrupted
+                   run leaves an old FILE untouched; FILE may not be an input
   --removed FILE   also write the removed lines to FILE, in the same way; FILE may not be
                    the FILE of -o
   --window-rule    the windows' rule instead: a line ends only at CR LF (a lone CR or LF is
