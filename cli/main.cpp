@@ -10,6 +10,7 @@
 #include "options.h"
 #include "outputfile.h"
 #include "siftsources.h"
+#include "sourcefile.h"
 #include "standardstreams.h"
 
 #include <sched.h>
@@ -107,12 +108,13 @@ int Run(const Options &options)
     const auto start = std::chrono::steady_clock::now();
     const LineRule rule = options.windowRule ? LineRule::CrLf : LineRule::Lf;
 
-    // Every file is opened before anything is written, so that a missing one costs no output.
+    // Every file is checked before anything is written, so that a missing one costs no output;
+    // the sources are opened one at a time, each when its turn comes.
     InputFile removalFile(options.removal);
-    std::vector<std::unique_ptr<InputFile>> sourceFiles;
+    std::vector<std::unique_ptr<SourceFile>> sourceFiles;
     std::vector<FileIdentity> inputs{removalFile.identity()};
     for (const std::string &source : options.sources.empty() ? std::vector<std::string>{"-"} : options.sources) {
-        sourceFiles.push_back(std::make_unique<InputFile>(source));
+        sourceFiles.push_back(std::make_unique<SourceFile>(source));
         inputs.push_back(sourceFiles.back()->identity());
     }
     RefuseOutputsThatOverlap(options, inputs);
@@ -133,7 +135,7 @@ int Run(const Options &options)
     }
 
     std::vector<ByteSource *> sources;
-    for (const std::unique_ptr<InputFile> &file : sourceFiles)
+    for (const std::unique_ptr<SourceFile> &file : sourceFiles)
         sources.push_back(file.get());
     // A worker on every core: this thread mostly waits on the reads, the writes and the
     // workers, and on two cores one worker alone was no faster than one thread.
