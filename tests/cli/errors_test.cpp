@@ -1,6 +1,8 @@
 #include "clirun.h"
 #include "numberedlines.h"
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,16 +80,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+// As the removal file and as a source. Root reads every file through the capabilities that
+// override permissions; dropped from this process's bounding set, the command started from it
+// has them no more.
 TEST(CliErrorTest, AnUnreadableFileIsNamed)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    if (geteuid() == 0
+        && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0 || prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH) != 0))
+        GTEST_SKIP() << "root that cannot give up reading every file";
     const ScratchFolder folder;
     folder.write("removal.txt", "a\n");
+    folder.write("source.txt", "b\n");
     chmod((folder.path() / "removal.txt").c_str(), 0);
-    const CliRun run = RunCli({"removal.txt", "-"}, folder.path());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "linesift-cli: removal.txt: Permission denied\n");
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"removal.txt", "-"}, std::vector<std::string>{"source.txt", "removal.txt"}}) {
+        const CliRun run = RunCli(arguments, folder.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "linesift-cli: removal.txt: Permission denied\n");
+    }
 }
 
 // As with `| head`: the reader went away, so there is no one to tell and nothing to say.
