@@ -9,6 +9,7 @@
 #include "lineset.h"
 #include "options.h"
 #include "outputfile.h"
+#include "overlappingoutputs.h"
 #include "siftsources.h"
 #include "sourcefile.h"
 #include "standardstreams.h"
@@ -21,10 +22,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -43,51 +42,6 @@ unsigned Cores()
     if (sched_getaffinity(0, sizeof cores, &cores) != 0)
         return 1;
     return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
-}
-
-std::optional<FileIdentity> ExistingFile(const std::string &path)
-{
-    struct stat status
-    {
-    };
-    if (stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity(status);
-}
-
-// Refuses outputs that would lose lines: -o and --removed naming one file, where the second
-// replacement would drop the first's lines, and an output that is one of the inputs, which
-// writing aside and renaming would replace while it is read. Devices and named pipes are
-// written in place and may be named twice (both outputs to /dev/null).
-void RefuseOutputsThatOverlap(const Options &options, const std::vector<FileIdentity> &inputs)
-{
-    std::vector<std::string> outputs;
-    for (const std::string *output : {&options.output, &options.removed}) {
-        if (!output->empty())
-            outputs.push_back(*output);
-    }
-    for (const std::string &output : outputs) {
-        const std::optional<FileIdentity> existing = ExistingFile(output);
-        if (!existing || !existing->regular)
-            continue;
-        for (const FileIdentity &input : inputs) {
-            if (existing->sameFile(input))
-                throw Failure(output + ": input file is also the output");
-        }
-    }
-    if (outputs.size() < 2)
-        return;
-    const std::optional<FileIdentity> kept = ExistingFile(options.output);
-    const std::optional<FileIdentity> removed = ExistingFile(options.removed);
-    // Neither there yet: two spellings of one path ("out", "./out") are one file to be.
-    const auto path = [](const std::string &name) {
-        std::error_code ignored;
-        return std::filesystem::weakly_canonical(std::filesystem::absolute(name, ignored), ignored);
-    };
-    const bool same = kept && removed ? kept->regular && kept->sameFile(*removed)
-                                      : !kept && !removed && path(options.output) == path(options.removed);
-    if (same)
-        throw Failure(options.removed + ": named by both -o and --removed");
 }
 
 // Every failed write ends the command with status 2, the help's and the counts' too.
@@ -117,7 +71,7 @@ int Run(const Options &options)
         sourceFiles.push_back(std::make_unique<SourceFile>(source));
         inputs.push_back(sourceFiles.back()->identity());
     }
-    RefuseOutputsThatOverlap(options, inputs);
+    RefuseOverlappingOutputs(options.output, options.removed, inputs);
     OutputFile kept = options.output.empty() ? OutputFile() : OutputFile(options.output);
     std::unique_ptr<OutputFile> removed;
     if (!options.removed.empty())
