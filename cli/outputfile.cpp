@@ -35,7 +35,13 @@ OutputFile::OutputFile(const std::string &path)
         return;
     }
 
-    const std::filesystem::path final(path);
+    // A link to a file is followed, as the shell's > follows it: the file it names is written
+    // aside and replaced, not the link. (-o /dev/stdout into a file replaced /dev/stdout.)
+    std::error_code unresolved;
+    const std::filesystem::path resolved
+        = exists ? std::filesystem::canonical(path, unresolved) : std::filesystem::path(path);
+    const std::filesystem::path final = unresolved ? std::filesystem::path(path) : resolved;
+    m_path = final.string();
     const std::filesystem::path folder = final.has_parent_path() ? final.parent_path() : ".";
     std::string asideName = ".";
     asideName += final.filename().string();

@@ -8,7 +8,8 @@
 // written aside, into a temporary file in its directory, and moved into place by commit()
 // only when it is complete: a run that fails, or that SIGINT, SIGTERM or SIGHUP ends, leaves
 // an old file as it was and no temporary file behind. What is not a regular file (a device, a
-// named pipe) cannot be replaced and is written in place.
+// named pipe) cannot be replaced and is written in place. A link is followed to the file it
+// names.
 class OutputFile final : public ByteSink
 {
 public:

@@ -1,6 +1,7 @@
 #include "clirun.h"
 
 #include <csignal>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -39,3 +40,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliSignalTest, testing::Values(SIGINT, SIGTERM
                          [](const testing::TestParamInfo<int> &info) {
                              return info.param == SIGINT ? "SIGINT" : info.param == SIGTERM ? "SIGTERM" : "SIGHUP";
                          });
+
+// -o through a link writes the file that the link names, as the shell's > does, and the link
+// stays a link.
+TEST(CliOutputLinkTest, ALinkIsFollowedToItsFile)
+{
+    const ScratchFolder folder;
+    folder.write("removal.txt", "a\n");
+    folder.write("source.txt", "a\nb\n");
+    std::filesystem::create_directory(folder.path() / "elsewhere");
+    folder.write("elsewhere/out.txt", "the old output\n");
+    std::filesystem::create_symlink("elsewhere/out.txt", folder.path() / "link.txt");
+    const CliRun run = RunCli({"-o", "link.txt", "removal.txt", "source.txt"}, folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.txt"));
+    EXPECT_EQ(folder.read("elsewhere/out.txt"), "b\n");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"elsewhere", "link.txt", "removal.txt", "source.txt"}));
+}
