@@ -1,5 +1,7 @@
 #include "blockfilter.h"
 
+#include "linesahead.h"
+
 namespace {
 
 // The lines of a block that go one way, gathered: consecutive lines as one stretch, and the
@@ -52,9 +54,23 @@ void FilterBlock(std::string_view block, bool endsStream, const LineSet &removal
     into.removedLines = 0;
     Stretches kept(block, into.keptCopy);
     Stretches removed(block, into.removedCopy);
-    for (std::size_t begin = 0; begin < block.size();) {
-        const LineBounds bounds = BoundsOfLine(block, begin, rule);
-        const bool isRemoved = removal.contains(block.substr(begin, bounds.end - begin));
+    struct Line
+    {
+        std::size_t begin;
+        LineBounds bounds;
+        std::uint64_t hash;
+    };
+    LinesAhead<Line> ahead;
+    for (std::size_t next = 0;;) {
+        while (next < block.size() && !ahead.full()) {
+            const LineBounds bounds = BoundsOfLine(block, next, rule);
+            ahead.join({next, bounds, removal.startLookup(block.substr(next, bounds.end - next))});
+            next = bounds.next;
+        }
+        if (ahead.empty())
+            break;
+        const auto [begin, bounds, hash] = ahead.take();
+        const bool isRemoved = removal.contains(block.substr(begin, bounds.end - begin), hash);
         ++(isRemoved ? into.removedLines : into.keptLines);
         // Under the windows' rule every line of the block but the stream's last has CR LF as
         // its break already; that last one loses its break.
@@ -64,7 +80,6 @@ void FilterBlock(std::string_view block, bool endsStream, const LineSet &removal
             kept.add(begin, end);
         else if (keepRemoved)
             removed.add(begin, end);
-        begin = bounds.next;
     }
     into.kept = kept.gathered();
     into.removed = removed.gathered();

@@ -1,5 +1,6 @@
 #include "lineset.h"
 
+#include "linesahead.h"
 #include "text.h"
 
 #include <algorithm>
@@ -63,7 +64,18 @@ LineSet::LineSet(std::string_view text, LineRule rule, unsigned threads, unsigne
 
 bool LineSet::contains(std::string_view line) const
 {
+    return contains(line, m_hash(line));
+}
+
+std::uint64_t LineSet::startLookup(std::string_view line) const
+{
     const std::uint64_t hash = m_hash(line);
+    __builtin_prefetch(&m_slots[hash & m_mask]);
+    return hash;
+}
+
+bool LineSet::contains(std::string_view line, std::uint64_t hash) const
+{
     return probe(line, hash, hash & m_mask).slot != 0;
 }
 
@@ -76,16 +88,29 @@ std::size_t LineSet::probeLength(std::string_view line) const
 
 void LineSet::insertLines(std::size_t begin, std::size_t end)
 {
-    for (std::size_t at = begin; at < end;) {
-        const LineBounds bounds = BoundsOfLine(m_text, at, m_rule);
-        insert(at, m_text.substr(at, bounds.end - at));
-        at = bounds.next;
+    struct Line
+    {
+        std::size_t offset;
+        std::string_view line;
+        std::uint64_t hash;
+    };
+    LinesAhead<Line> ahead;
+    for (std::size_t at = begin;;) {
+        while (at < end && !ahead.full()) {
+            const LineBounds bounds = BoundsOfLine(m_text, at, m_rule);
+            const std::string_view line = m_text.substr(at, bounds.end - at);
+            ahead.join({at, line, startLookup(line)});
+            at = bounds.next;
+        }
+        if (ahead.empty())
+            return;
+        const Line next = ahead.take();
+        insert(next.offset, next.line, next.hash);
     }
 }
 
-void LineSet::insert(std::size_t offset, std::string_view line)
+void LineSet::insert(std::size_t offset, std::string_view line, std::uint64_t hash)
 {
-    const std::uint64_t hash = m_hash(line);
     const std::uint64_t entry = (hash & ~m_offsetMask) | (offset + 1);
     for (std::size_t index = hash & m_mask;; index = (index + 1) & m_mask) {
         const Probed found = probe(line, hash, index);

@@ -40,6 +40,12 @@ public:
     // Whether `line`, a line as the same rule splits a text, is one of the set's lines.
     bool contains(std::string_view line) const;
 
+    // The same in two steps, for a loop over many lines (LinesAhead): the first gives the
+    // line's hash and starts fetching its first slot, so that the second, a few lines later,
+    // finds it in the cache.
+    std::uint64_t startLookup(std::string_view line) const;
+    bool contains(std::string_view line, std::uint64_t hash) const;
+
     // How many slots contains(line) reads: 1 when the line's first slot decides. What lines
     // cost to look up, counted instead of timed.
     std::size_t probeLength(std::string_view line) const;
@@ -57,7 +63,7 @@ private:
     Probed probe(std::string_view line, std::uint64_t hash, std::size_t from) const;
     bool holds(std::uint64_t slot, std::string_view line, std::uint64_t hash) const;
     void insertLines(std::size_t begin, std::size_t end);
-    void insert(std::size_t offset, std::string_view line);
+    void insert(std::size_t offset, std::string_view line, std::uint64_t hash);
     std::uint64_t load(std::size_t index) const;
 
     std::string_view m_text;
