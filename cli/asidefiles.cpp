@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <pthread.h>
@@ -15,7 +16,7 @@ constexpr std::array EndingSignals{SIGINT, SIGTERM, SIGHUP};
 std::array<std::atomic<const char *>, 2> AsideFiles{};
 static_assert(std::atomic<const char *>::is_always_lock_free);
 
-// Only calls that are safe in a signal handler: unlink, sigaction, raise.
+// Only what is safe in a signal handler: lock-free loads, unlink and raise.
 extern "C" void RemoveAndEnd(int signal)
 {
     for (std::atomic<const char *> &file : AsideFiles) {
