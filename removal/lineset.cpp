@@ -8,16 +8,23 @@
 #include <bit>
 #include <functional>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 namespace {
 
-// Runs work(0) to work(pieces - 1), each on a thread of its own but the first, which runs here.
+// Runs work(0) to work(pieces - 1), each on a thread of its own but the first, which runs here,
+// as does a piece whose thread cannot be started in a process short of memory or threads.
 void RunPieces(unsigned pieces, const std::function<void(unsigned)> &work)
 {
     std::vector<std::jthread> threads;
-    for (unsigned piece = 1; piece < pieces; ++piece)
-        threads.emplace_back(work, piece);
+    for (unsigned piece = 1; piece < pieces; ++piece) {
+        try {
+            threads.emplace_back(work, piece);
+        } catch (const std::system_error &) {
+            work(piece);
+        }
+    }
     work(0);
 }
 
