@@ -4,6 +4,7 @@
 
 #include "asidefiles.h"
 #include "byteordermark.h"
+#include "cores.h"
 #include "failure.h"
 #include "inputfile.h"
 #include "lineset.h"
@@ -14,7 +15,6 @@
 #include "sourcefile.h"
 #include "standardstreams.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,21 +28,6 @@
 #include <system_error>
 
 namespace {
-
-// About 5,000 lines of the usual lengths: a worker's share of a block is long next to the
-// hand-over, and a few blocks a worker stay small next to the set.
-constexpr std::size_t BlockBytes = std::size_t(128) << 10;
-// Below this much removal text a single thread builds the set faster than several start.
-constexpr std::size_t SetBytesPerThread = std::size_t(1) << 20;
-
-unsigned Cores()
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
-        return 1;
-    return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
-}
 
 // Every failed write ends the command with status 2, the help's and the counts' too.
 void WriteStandardError(const std::string &text)
@@ -78,9 +63,8 @@ int Run(const Options &options)
         removed = std::make_unique<OutputFile>(options.removed);
 
     const ByteBuffer removalText = removalFile.readAll();
-    const unsigned cores = Cores();
-    const unsigned setThreads
-        = static_cast<unsigned>(std::clamp<std::size_t>(removalText.size() / SetBytesPerThread, 1, cores));
+    const unsigned cores = UsableCores();
+    const unsigned setThreads = SetThreads(removalText.size(), cores);
     std::unique_ptr<LineSet> removal;
     try {
         removal = std::make_unique<LineSet>(WithoutMark(removalText, rule), rule, setThreads);
@@ -93,7 +77,7 @@ int Run(const Options &options)
         sources.push_back(file.get());
     // A worker on every core: this thread mostly waits on the reads, the writes and the
     // workers, and on two cores one worker alone was no faster than one thread.
-    const SiftSettings settings{rule, cores == 1 ? 0 : cores, BlockBytes};
+    const SiftSettings settings{rule, cores == 1 ? 0 : cores, FilterBlockBytes};
     const SiftCounts counts = SiftSources(*removal, std::move(sources), kept, removed.get(), settings);
     if (removed)
         removed->commit();

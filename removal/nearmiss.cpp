@@ -1,5 +1,6 @@
 #include "nearmiss.h"
 
+#include "linehash.h"
 #include "linerule.h"
 
 #include <algorithm>
@@ -23,7 +24,9 @@ std::vector<std::size_t> FindUnderKind(std::string_view source, const std::vecto
     std::string storage;
     std::vector<std::string> folds;
     folds.reserve(open.size());
-    std::unordered_map<std::string_view, std::vector<std::size_t>> byFold;
+    // Keyed, as the line set is: the folds of a list pasted from elsewhere cannot be made to
+    // collide.
+    std::unordered_map<std::string_view, std::vector<std::size_t>, LineHash> byFold;
     byFold.reserve(open.size());
     for (const std::size_t index : open)
         folds.emplace_back(FoldForKind(unmatched[index].line, kind, storage));

@@ -5,8 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -17,10 +26,11 @@ struct RunOutput
     RunReport report;
 };
 
-RunOutput RunInBlocks(const std::string &source, const std::string &removal)
+RunOutput RunInBlocks(const std::string &source, const std::string &removal, unsigned cores = UsableCores(),
+                      std::size_t blockBytes = FilterBlockBytes)
 {
     RunOutput output;
-    BlockRun run(source, removal);
+    BlockRun run(source, removal, cores, blockBytes);
     output.counts = run.keepLines([&](std::string_view keptLines) { output.kept.append(keptLines); });
     output.report = run.report(100);
     return output;
@@ -29,10 +39,17 @@ RunOutput RunInBlocks(const std::string &source, const std::string &removal)
 } // namespace
 
 // Random texts over a small alphabet, so that lines repeat, are empty, hold lone CRs and LFs
-// and are prefixes of one another: the kept lines are the plain run's byte for byte, and the
-// counts are what the plain rule counts.
+// and are prefixes of one another, cut into blocks of a byte or a few and filtered on several
+// threads as well as on one: the kept lines are the plain run's byte for byte, and the counts
+// are what the plain rule counts.
 TEST(BlockRunTest, KeepsAndCountsAsThePlainRuleOnManyRandomTexts)
 {
+    struct Spread
+    {
+        unsigned cores;
+        std::size_t blockBytes;
+    };
+    const Spread spreads[] = {{1, FilterBlockBytes}, {1, 1}, {4, 1}, {3, 7}, {8, 64}};
     std::mt19937 random(20261224);
     const std::string alphabet[] = {"a", "b", " ", "\r", "\n", "\r\n", "中", "\r\n\r\n"};
     auto randomText = [&](int pieces) {
@@ -45,15 +62,18 @@ TEST(BlockRunTest, KeepsAndCountsAsThePlainRuleOnManyRandomTexts)
     for (int round = 0; round < 300; ++round) {
         const std::string source = randomText(round * 3);
         const std::string removal = randomText(round % 40);
-        const RunOutput output = RunInBlocks(source, removal);
-        ASSERT_EQ(output.kept, RemainingText(source, removal)) << "round " << round;
-        ASSERT_EQ(output.kept, ReferenceRemoval(source, removal)) << "round " << round;
+        const Spread &spread = spreads[round % std::size(spreads)];
+        const RunOutput output = RunInBlocks(source, removal, spread.cores, spread.blockBytes);
+        const std::string name = "round " + std::to_string(round) + ", " + std::to_string(spread.cores) + " cores, "
+                                 + std::to_string(spread.blockBytes) + "-byte blocks";
+        ASSERT_EQ(output.kept, RemainingText(source, removal)) << name;
+        ASSERT_EQ(output.kept, ReferenceRemoval(source, removal)) << name;
         const ReferenceCounts expected = ReferenceRunCounts(source, removal);
-        ASSERT_EQ(output.counts.read, expected.read) << "round " << round;
-        ASSERT_EQ(output.counts.kept, expected.kept) << "round " << round;
-        ASSERT_EQ(output.counts.removed, expected.removed) << "round " << round;
-        ASSERT_EQ(output.report.counts.read, expected.read) << "round " << round;
-        ASSERT_EQ(output.report.unmatched.unmatched, expected.unmatched) << "round " << round;
+        ASSERT_EQ(output.counts.read, expected.read) << name;
+        ASSERT_EQ(output.counts.kept, expected.kept) << name;
+        ASSERT_EQ(output.counts.removed, expected.removed) << name;
+        ASSERT_EQ(output.report.counts.read, expected.read) << name;
+        ASSERT_EQ(output.report.unmatched.unmatched, expected.unmatched) << name;
     }
 }
 
@@ -76,6 +96,69 @@ TEST(BlockRunTest, ReportsTheUnmatchedRemovalLinesInOrder)
     EXPECT_EQ(unmatched.listed[4].kind, NearMissKind::Case);
     EXPECT_EQ(unmatched.listed[4].closestPosition, 3U);
     EXPECT_FALSE(unmatched.listed[0].kind.has_value());
+}
+
+// A source of many blocks on every core: the blocks' kept lines come in source order, and the
+// lines that any worker found are marked.
+TEST(BlockRunTest, ManyBlocksOnEveryCoreComeInOrder)
+{
+    std::string source;
+    std::string removal;
+    for (int i = 0; i < 200000; ++i) {
+        source += "line " + std::to_string(i) + "\r\n";
+        if (i % 7 == 0)
+            removal += "line " + std::to_string(i) + "\r\n";
+    }
+    removal += "not in the source";
+    const RunOutput output = RunInBlocks(source, removal, std::max(UsableCores(), 4U), 4096);
+    EXPECT_TRUE(output.kept == RemainingText(source, removal));
+    EXPECT_EQ(output.counts.removed, 200000U / 7 + 1);
+    EXPECT_EQ(output.report.unmatched.unmatched, 1U);
+}
+
+// A process that cannot start a thread (short of memory, or at its limit of threads) still
+// runs the whole text, on its own thread: a worker that fails to start ended the program.
+TEST(BlockRunTest, RunsWithoutTheWorkersThatCannotStart)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory counts against the limit of address space";
+#endif
+    std::string source;
+    for (int i = 0; i < 20000; ++i)
+        source += "line " + std::to_string(i) + "\r\n";
+    const std::string removal = "line 7\r\nline 19999";
+
+    // Too little address space left for a thread's stack, made larger than any in the C
+    // library's cache of stacks for reuse.
+    pthread_attr_t defaults;
+    ASSERT_EQ(pthread_getattr_default_np(&defaults), 0);
+    std::size_t savedStack = 0;
+    pthread_attr_getstacksize(&defaults, &savedStack);
+    pthread_attr_setstacksize(&defaults, std::size_t{1024} * 1024 * 1024);
+    ASSERT_EQ(pthread_setattr_default_np(&defaults), 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    rlimit tight = saved;
+    tight.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t{256} * 1024 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    bool threadStarted = true;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error &) {
+        threadStarted = false;
+    }
+    const RunOutput output = RunInBlocks(source, removal, 4, 1024);
+    setrlimit(RLIMIT_AS, &saved);
+    pthread_attr_setstacksize(&defaults, savedStack);
+    pthread_setattr_default_np(&defaults);
+    pthread_attr_destroy(&defaults);
+
+    ASSERT_FALSE(threadStarted) << "the limit left room for a thread";
+    EXPECT_TRUE(output.kept == RemainingText(source, removal));
+    EXPECT_EQ(output.counts.removed, 2U);
 }
 
 TEST(BlockRunTest, ReportsNothingUnmatchedWhenEveryRemovalLineMatched)
