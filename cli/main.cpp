@@ -64,7 +64,7 @@ int Run(const Options &options)
 
     const ByteBuffer removalText = removalFile.readAll();
     const unsigned cores = UsableCores();
-    const unsigned setThreads = SetThreads(removalText.size(), cores);
+    const unsigned setThreads = ThreadsFor(removalText.size(), cores);
     std::unique_ptr<LineSet> removal;
     try {
         removal = std::make_unique<LineSet>(WithoutMark(removalText, rule), rule, setThreads);

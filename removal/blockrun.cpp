@@ -10,7 +10,7 @@ BlockRun::BlockRun(Text source, Text removal, unsigned cores, std::size_t blockB
     , m_removal(std::move(removal))
     , m_cores(std::max(cores, 1U))
     , m_blockBytes(std::max<std::size_t>(blockBytes, 1))
-    , m_removalSet(m_removal, LineRule::CrLf, SetThreads(m_removal.size(), m_cores))
+    , m_removalSet(m_removal, LineRule::CrLf, ThreadsFor(m_removal.size(), m_cores))
 {
 }
 
@@ -63,6 +63,6 @@ RunReport BlockRun::report(std::size_t listLimit) const
             unmatched.push_back({position, line});
         begin = bounds.next;
     }
-    report.unmatched = FindNearMisses(m_source, unmatched, listLimit);
+    report.unmatched = FindNearMisses(m_source, unmatched, listLimit, ThreadsFor(m_source.size(), m_cores));
     return report;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t SetBytesPerThread = std::size_t(1) << 20;
+constexpr std::size_t BytesPerThread = std::size_t(1) << 20;
 
 } // namespace
 
@@ -19,7 +19,7 @@ unsigned UsableCores()
     return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
 }
 
-unsigned SetThreads(std::size_t removalBytes, unsigned cores)
+unsigned ThreadsFor(std::size_t bytes, unsigned cores)
 {
-    return static_cast<unsigned>(std::clamp<std::size_t>(removalBytes / SetBytesPerThread, 1, std::max(cores, 1U)));
+    return static_cast<unsigned>(std::clamp<std::size_t>(bytes / BytesPerThread, 1, std::max(cores, 1U)));
 }

@@ -11,6 +11,7 @@ inline constexpr std::size_t FilterBlockBytes = std::size_t(128) << 10;
 // The processors that this process may run on, at least 1.
 unsigned UsableCores();
 
-// The threads that build the line set of a removal text of this many bytes: below a megabyte
-// a thread, one thread builds a set faster than several start.
-unsigned SetThreads(std::size_t removalBytes, unsigned cores);
+// The threads worth starting for a pass over this many bytes of lines, such as the build of a
+// line set: a thread a megabyte, up to the cores. Below a megabyte one thread builds a set
+// faster than several start.
+unsigned ThreadsFor(std::size_t bytes, unsigned cores);

@@ -1,40 +1,15 @@
 #include "lineset.h"
 
+#include "linepieces.h"
 #include "linesahead.h"
 #include "text.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <functional>
 #include <numeric>
-#include <system_error>
-#include <thread>
 
 namespace {
-
-// Runs work(0) to work(pieces - 1), each on a thread of its own but the first, which runs here,
-// as does a piece whose thread cannot be started in a process short of memory or threads.
-void RunPieces(unsigned pieces, const std::function<void(unsigned)> &work)
-{
-    std::vector<std::jthread> threads;
-    for (unsigned piece = 1; piece < pieces; ++piece) {
-        try {
-            threads.emplace_back(work, piece);
-        } catch (const std::system_error &) {
-            work(piece);
-        }
-    }
-    work(0);
-}
-
-std::size_t CountLines(std::string_view text, std::size_t begin, std::size_t end, LineRule rule)
-{
-    std::size_t lines = 0;
-    for (std::size_t at = begin; at < end; at = BoundsOfLine(text, at, rule).next)
-        ++lines;
-    return lines;
-}
 
 // The top bit of a slot: the line was found by contains().
 constexpr std::uint64_t MatchedBit = std::uint64_t(1) << 63;
@@ -54,22 +29,15 @@ LineSet::LineSet(std::string_view text, LineRule rule, unsigned threads, unsigne
     if (text.size() > largestText(offsetBits))
         throw TextTooLarge();
 
-    // Pieces of whole lines, one a thread.
-    const unsigned pieces = std::max(threads, 1U);
-    std::vector<std::size_t> starts(pieces + 1);
-    for (unsigned piece = 0; piece <= pieces; ++piece)
-        starts[piece] = LineStartFrom(text, piece == pieces ? text.size() : text.size() / pieces * piece, rule);
-
-    std::vector<std::size_t> counts(pieces);
-    RunPieces(pieces,
-              [&](unsigned piece) { counts[piece] = CountLines(text, starts[piece], starts[piece + 1], rule); });
+    const LinePieces pieces(text, rule, threads);
+    const std::vector<std::size_t> counts = pieces.lineCounts();
     const std::size_t lines = std::accumulate(counts.begin(), counts.end(), std::size_t(0));
 
     // At most two thirds full: probe runs stay short, and a line costs at most 24 bytes.
     const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(lines + lines / 2, 16));
     m_slots.resize(capacity);
     m_mask = capacity - 1;
-    RunPieces(pieces, [&](unsigned piece) { insertLines(starts[piece], starts[piece + 1]); });
+    pieces.run([&](unsigned piece) { insertLines(pieces.begin(piece), pieces.end(piece)); });
 }
 
 bool LineSet::contains(std::string_view line) const

@@ -37,7 +37,9 @@ struct NearMisses
 
 // Tries the kinds in their order on the unmatched lines: a line goes to the first kind under
 // which it folds to the fold of a source line (the source split at CR LF), and the first such
-// source line is its closest. Each kind costs one pass over the source, and only the lines
-// that no kind before it explained take part. Up to `listLimit` of the unmatched lines, the
-// first, are listed with their closest lines, as copies that outlive both texts.
-NearMisses FindNearMisses(std::string_view source, const std::vector<UnmatchedLine> &unmatched, std::size_t listLimit);
+// source line is its closest. Each kind costs one pass over the source, in pieces on up to
+// `threads` threads, and only the lines that no kind before it explained take part. Up to
+// `listLimit` of the unmatched lines, the first, are listed with their closest lines, as
+// copies that outlive both texts.
+NearMisses FindNearMisses(std::string_view source, const std::vector<UnmatchedLine> &unmatched, std::size_t listLimit,
+                          unsigned threads = 1);

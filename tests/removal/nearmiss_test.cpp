@@ -132,3 +132,25 @@ TEST(NearMissCountTest, AnEmptySourceExplainsNothing)
     EXPECT_FALSE(misses.listed[1].kind.has_value());
     EXPECT_EQ(misses.listed[1].closestPosition, 0U);
 }
+
+// The source searched in pieces on several threads gives what one thread gives: the first
+// source line that fits, whichever piece holds it, and lines that fit in later pieces only.
+TEST(NearMissCountTest, SeveralThreadsFindWhatOneFinds)
+{
+    std::string source;
+    for (int i = 1; i <= 20000; ++i)
+        source += (i == 19000 ? std::string("ITEM 10") : "item " + std::to_string(i)) + "\r\n";
+    const std::vector<UnmatchedLine> unmatched{
+        {1, "Item 10"}, {2, "item 19990 "}, {3, "ｉｔｅｍ 7"}, {4, "no such item"}};
+    const NearMisses one = FindNearMisses(source, unmatched, 10, 1);
+    const NearMisses four = FindNearMisses(source, unmatched, 10, 4);
+    const std::size_t positions[] = {10, 19990, 7, 0};
+    ASSERT_EQ(four.listed.size(), 4U);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(four.listed[i].closestPosition, positions[i]) << i;
+        EXPECT_EQ(four.listed[i].closestPosition, one.listed[i].closestPosition) << i;
+        EXPECT_EQ(four.listed[i].closest, one.listed[i].closest) << i;
+        EXPECT_EQ(four.listed[i].kind, one.listed[i].kind) << i;
+    }
+    EXPECT_EQ(four.byKind, one.byKind);
+}
