@@ -25,6 +25,7 @@ LineSet::LineSet(std::string_view text, LineRule rule, unsigned threads, unsigne
     , m_rule(rule)
     , m_hash(hash)
     , m_offsetMask(largestText(offsetBits))
+    , m_tagMask(~(m_offsetMask | MatchedBit))
 {
     if (text.size() > largestText(offsetBits))
         throw TextTooLarge();
@@ -111,7 +112,7 @@ void LineSet::insertLines(std::size_t begin, std::size_t end)
 
 void LineSet::insert(std::size_t offset, std::string_view line, std::uint64_t hash)
 {
-    const std::uint64_t entry = (hash & ~(m_offsetMask | MatchedBit)) | (offset + 1);
+    const std::uint64_t entry = (hash & m_tagMask) | (offset + 1);
     for (std::size_t index = hash & m_mask;; index = (index + 1) & m_mask) {
         const Probed found = probe(line, hash, index);
         // A repeated line finds its first copy and changes nothing.
@@ -139,7 +140,7 @@ LineSet::Probed LineSet::probe(std::string_view line, std::uint64_t hash, std::s
 
 bool LineSet::holds(std::uint64_t slot, std::string_view line, std::uint64_t hash) const
 {
-    if (((slot ^ hash) & ~(m_offsetMask | MatchedBit)) != 0)
+    if (((slot ^ hash) & m_tagMask) != 0)
         return false;
     const std::size_t offset = (slot & m_offsetMask) - 1;
     // Same bytes first; then the stored line must end where `line` does, and not run on.

@@ -81,6 +81,7 @@ private:
     LineRule m_rule;
     LineHash m_hash;
     std::uint64_t m_offsetMask;
+    std::uint64_t m_tagMask; // the bits of a slot that hold the hash
     std::vector<std::uint64_t> m_slots;
     std::size_t m_mask = 0;
 };
