@@ -66,6 +66,8 @@ UnmatchedLinesWindow::UnmatchedLinesWindow(QWidget &mainWindow, std::shared_ptr<
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton *copyAllButton = buttons->addButton(u"全部复制"_s, QDialogButtonBox::ActionRole);
+    // Enter in the list copies nothing by surprise.
+    copyAllButton->setAutoDefault(false);
     buttons->button(QDialogButtonBox::Close)->setText(u"关闭"_s);
     connect(copyAllButton, &QPushButton::clicked, this, &UnmatchedLinesWindow::copyAll);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -75,6 +77,7 @@ UnmatchedLinesWindow::UnmatchedLinesWindow(QWidget &mainWindow, std::shared_ptr<
     layout->addWidget(m_view);
     layout->addWidget(buttons);
     resize(640, 360);
+    m_view->setFocus();
 }
 
 void UnmatchedLinesWindow::copySelected()
