@@ -236,7 +236,6 @@ void RemovalRunTest::queuedRunsStandWholeInClickOrder()
     // Large enough that the first run takes many turns of the UI thread to go into the box.
     constexpr int Lines = 100000;
     TestWindow window(PlainWindowDefinition());
-    const QPlainTextEdit &result = window.box(Box::Result);
     const std::string removal = lastKept ? "" : "last";
     window.setText(Box::Removal, removal);
 
@@ -254,7 +253,7 @@ void RemovalRunTest::queuedRunsStandWholeInClickOrder()
         expected += oneRun;
         if (run == 1) {
             firstRunSize = oneRun.size();
-            QVERIFY(QTest::qWaitFor([&] { return !result.document()->isEmpty(); }, LongRun));
+            QVERIFY(QTest::qWaitFor([&] { return !window.textOf(Box::Result).empty(); }, LongRun));
         }
         // The first run's lines have begun to arrive and are not all in: every later click
         // starts its run while the first one still goes into the box.

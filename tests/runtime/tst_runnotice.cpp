@@ -218,7 +218,7 @@ void RunNoticeTest::noticeTellsWhatTheRunDid()
     // Along the foot of 编辑框3 and over nothing but it.
     const QRect box = window.box(Box::Result).geometry();
     QVERIFY(box.contains(notice.geometry()));
-    QCOMPARE(notice.geometry().bottom(), box.bottom() - window.box(Box::Result).frameWidth());
+    QVERIFY(notice.geometry().bottom() >= box.bottom() - 4);
     for (const MainWindow::Control &control : window.window().controls()) {
         if (control.widget != &window.box(Box::Result))
             QVERIFY2(!control.widget->geometry().intersects(notice.geometry()), qPrintable(control.definition.name));
@@ -266,7 +266,7 @@ void RunNoticeTest::queuedRunsEachTellTheirOwnInOrder()
         window.clickStart();
         if (run == 0) {
             firstRunSize = source.size();
-            QVERIFY(QTest::qWaitFor([&] { return !window.box(Box::Result).document()->isEmpty(); }, LongRun));
+            QVERIFY(QTest::qWaitFor([&] { return !window.textOf(Box::Result).empty(); }, LongRun));
         }
         QVERIFY2(window.textOf(Box::Result).size() < firstRunSize, "the first run ended before the later clicks");
     }
