@@ -1,5 +1,5 @@
-#include "platformkeys.h"
 #include "plainwindow.h"
+#include "platformkeys.h"
 #include "testwindow.h"
 
 #include <QApplication>
@@ -40,7 +40,8 @@ WindowDefinition PlainWindowWithoutTabStop(const QString &outside)
 } // namespace
 
 // The keyboard at window level in both editions: the Tab cycle over the controls, Enter and Esc,
-// a web pane's own keys, and where the focus stands when the window is activated.
+// a web pane's own keys, the keys that start a run, and where the focus stands when the window
+// is activated.
 class FocusAndKeysTest : public QObject
 {
     Q_OBJECT
@@ -63,6 +64,9 @@ private slots:
     void escapeClosesOnlyThePlainEdition_data();
     void escapeClosesOnlyThePlainEdition();
     void keysForTheWebPaneAreLeftToIt();
+    void startKeysRunFromEveryControl_data();
+    void startKeysRunFromEveryControl();
+    void startKeysDoNothingWhileStartIsDisabled();
     void focusStartsInTheSourceBoxAndComesBack_data();
     void focusStartsInTheSourceBoxAndComesBack();
 };
@@ -324,6 +328,83 @@ void FocusAndKeysTest::keysForTheWebPaneAreLeftToIt()
     QCOMPARE(QApplication::focusWidget(), page);
     QCOMPARE(page->toPlainText(), u"\t"_s);
     QVERIFY(window.window().isVisible());
+}
+
+void FocusAndKeysTest::startKeysRunFromEveryControl_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    const struct
+    {
+        const char *name;
+        int key;
+        int modifiers;
+    } keys[] = {
+        {"ctrl+return", Qt::Key_Return, Qt::ControlModifier},
+        {"ctrl+keypad enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier},
+        {"f5", Qt::Key_F5, Qt::NoModifier},
+    };
+    for (const QString &edition : {u"plain"_s, u"full"_s}) {
+        for (const QString &focus : {u"编辑框1"_s, u"编辑框2"_s, u"编辑框3"_s, u"按钮1"_s}) {
+            for (const auto &key : keys) {
+                QTest::addRow("%s: %s in %s", qPrintable(edition), key.name, qPrintable(focus))
+                    << edition << focus << key.key << key.modifiers;
+            }
+        }
+    }
+}
+
+void FocusAndKeysTest::startKeysRunFromEveryControl()
+{
+    QFETCH(QString, edition);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TestWindow window(EditionWindow(edition));
+    WaitUntilActive(window);
+    window.setText(Box::Source, "a\r\nb\r\nc");
+    window.setText(Box::Removal, "b");
+    QSignalSpy clicks(&window.start(), &QPushButton::clicked);
+    window.window().control(focus)->setFocus();
+    Key(window.window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    // The click's own way: its handler ran, and the full edition's holds the button disabled.
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(window.start().isEnabled(), edition == u"plain"_s);
+    QTRY_COMPARE(window.textOf(Box::Result), "a\r\nc");
+    QTRY_VERIFY(window.start().isEnabled());
+    // No box took the key for a line break of its own.
+    QCOMPARE(window.textOf(Box::Source), "a\r\nb\r\nc");
+    QCOMPARE(window.textOf(Box::Removal), "b");
+    QTRY_COMPARE(QApplication::focusWidget(), window.window().control(focus));
+}
+
+void FocusAndKeysTest::startKeysDoNothingWhileStartIsDisabled()
+{
+    TestWindow window(FullWindowWithStandIns());
+    WaitUntilActive(window);
+    window.setText(Box::Source, "a");
+    QSignalSpy clicks(&window.start(), &QPushButton::clicked);
+    // As the full edition holds it through a run.
+    window.start().setEnabled(false);
+    for (Box box : {Box::Source, Box::Removal, Box::Result}) {
+        window.box(box).setFocus();
+        Key(window.window(), Qt::Key_Return, Qt::ControlModifier);
+        Key(window.window(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        Key(window.window(), Qt::Key_F5);
+    }
+    QCOMPARE(clicks.count(), 0);
+
+    // Enabled again, the first key starts the only run.
+    window.start().setEnabled(true);
+    Key(window.window(), Qt::Key_F5);
+    QCOMPARE(clicks.count(), 1);
+    QTRY_VERIFY(window.start().isEnabled());
+    QCOMPARE(window.textOf(Box::Result), "a");
+    QCOMPARE(window.textOf(Box::Source), "a");
 }
 
 void FocusAndKeysTest::focusStartsInTheSourceBoxAndComesBack_data()
