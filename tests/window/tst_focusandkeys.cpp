@@ -1,6 +1,7 @@
 #include "plainwindow.h"
 #include "platformkeys.h"
 #include "testwindow.h"
+#include "wrappingbutton.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -28,6 +29,20 @@ WindowDefinition PlainWindowWithStandInPane()
     return window;
 }
 
+// The pixels of a ring `width` wide just inside `along`, in reading order.
+QList<QRgb> RingOf(const QImage &picture, const QRect &along, int width)
+{
+    QList<QRgb> ring;
+    const QRect inner = along.adjusted(width, width, -width, -width);
+    for (int y = along.top(); y <= along.bottom(); ++y) {
+        for (int x = along.left(); x <= along.right(); ++x) {
+            if (!inner.contains(x, y))
+                ring.append(picture.pixel(x, y));
+        }
+    }
+    return ring;
+}
+
 // The plain edition with one control that takes the focus but has no tab stop.
 WindowDefinition PlainWindowWithoutTabStop(const QString &outside)
 {
@@ -40,8 +55,8 @@ WindowDefinition PlainWindowWithoutTabStop(const QString &outside)
 } // namespace
 
 // The keyboard at window level in both editions: the Tab cycle over the controls, Enter and Esc,
-// a web pane's own keys, the keys that start a run, and where the focus stands when the window
-// is activated.
+// a web pane's own keys, the keys that start a run, the mark of the focused Start button, and
+// where the focus stands when the window is activated.
 class FocusAndKeysTest : public QObject
 {
     Q_OBJECT
@@ -67,6 +82,8 @@ private slots:
     void startKeysRunFromEveryControl_data();
     void startKeysRunFromEveryControl();
     void startKeysDoNothingWhileStartIsDisabled();
+    void focusedStartShowsItsMark_data();
+    void focusedStartShowsItsMark();
     void focusStartsInTheSourceBoxAndComesBack_data();
     void focusStartsInTheSourceBoxAndComesBack();
 };
@@ -405,6 +422,42 @@ void FocusAndKeysTest::startKeysDoNothingWhileStartIsDisabled()
     QTRY_VERIFY(window.start().isEnabled());
     QCOMPARE(window.textOf(Box::Result), "a");
     QCOMPARE(window.textOf(Box::Source), "a");
+}
+
+void FocusAndKeysTest::focusedStartShowsItsMark_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addRow("plain") << u"plain"_s;
+    QTest::addRow("full") << u"full"_s;
+}
+
+void FocusAndKeysTest::focusedStartShowsItsMark()
+{
+    QFETCH(QString, edition);
+    TestWindow window(EditionWindow(edition));
+    WaitUntilActive(window);
+    const QRect place = window.start().geometry();
+    const QRect mark = QRect(QPoint(0, 0), place.size())
+                           .adjusted(WrappingButton::FocusMarkInset, WrappingButton::FocusMarkInset,
+                                     -WrappingButton::FocusMarkInset, -WrappingButton::FocusMarkInset);
+    const QRgb highlight = window.start().palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const auto marked = [&] {
+        const QList<QRgb> ring = RingOf(window.shown(place), mark, 2);
+        return ring.count(highlight) == ring.size();
+    };
+
+    window.box(Box::Result).setFocus();
+    const QImage before = window.shown(place);
+    QVERIFY(!RingOf(before, mark, 2).contains(highlight));
+
+    // The focus comes by the keyboard, and the mark shows on the screen all round.
+    Key(window.window(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &window.start());
+    QTRY_VERIFY(marked());
+
+    // It goes with the focus.
+    Key(window.window(), Qt::Key_Tab);
+    QTRY_COMPARE(window.shown(place), before);
 }
 
 void FocusAndKeysTest::focusStartsInTheSourceBoxAndComesBack_data()
