@@ -12,45 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One figure of what xwininfo or xprop prints, found by the words before it.
-int Figure(const QString &text, const QString &label)
-{
-    const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(label) + u"\\s*(-?\\d+)"_s).match(text);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 // A size that xprop prints as "label: 381 by 281".
 QSize SizeFigure(const QString &text, const QString &label)
 {
     const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(label) + u"\\s*(\\d+) by (\\d+)"_s).match(text);
     return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
-}
-
-// The numbers of a property that xprop prints as a list: "= 1, 1, 20, 1" or "= 0x3, 0x26".
-QList<uint> Numbers(const QString &property)
-{
-    QList<uint> numbers;
-    for (const QString &item : property.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
-        numbers.append(item.trimmed().toUInt(nullptr, 0));
-    return numbers;
-}
-
-// The window's frame as the server and the window manager give it: the client area's place
-// and size from the server, the frame's extents from the window manager.
-QRect OuterGeometry(const QString &id)
-{
-    const QString client = X(u"xwininfo"_s, {u"-id"_s, id});
-    const QList<uint> frame = Numbers(WindowProperty(id, u"_NET_FRAME_EXTENTS"_s)); // left, right, top, bottom
-    if (frame.size() != 4)
-        return {};
-    return QRect(Figure(client, u"Absolute upper-left X:"_s) - int(frame[0]), Figure(client, u"Absolute upper-left Y:"_s) - int(frame[2]),
-                 Figure(client, u"Width:"_s) + int(frame[0] + frame[1]), Figure(client, u"Height:"_s) + int(frame[2] + frame[3]));
-}
-
-QRect ScreenGeometry()
-{
-    const QString root = X(u"xwininfo"_s, {u"-root"_s});
-    return QRect(0, 0, Figure(root, u"Width:"_s), Figure(root, u"Height:"_s));
 }
 
 // Bits of the Motif hints: flags, functions, decorations.
