@@ -3,6 +3,7 @@
 #include "chineseinterface.h"
 #include "fatalreport.h"
 #include "outofmemory.h"
+#include "platformchoice.h"
 #include "programwindow.h"
 #include "uirequests.h"
 
@@ -118,7 +119,8 @@ void RunProgram(int argc, char **argv, const QString &programName, const WindowD
         std::abort();
     });
 
-    QApplication application(argc, argv);
+    PlatformChoice arguments(argc, argv);
+    QApplication application(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(programName);
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     UseChineseInterface();
