@@ -1,3 +1,4 @@
+#include "pastedprogram.h"
 #include "programprocess.h"
 #include "testeditions.h"
 #include "windowplace.h"
@@ -30,7 +31,8 @@ constexpr uint MotifDecorationMaximise = 0x40;
 } // namespace
 
 // The programs' windows as the X server and the window manager see them: frame, place, hints,
-// icon and task-bar entry, and the keys that end the plain edition.
+// icon and task-bar entry, the keys that end the plain edition, and the keys that start a run
+// as the X server sends them.
 class ProgramWindowsTest : public QObject
 {
     Q_OBJECT
@@ -45,6 +47,8 @@ private slots:
     void bothEditionsCarryTheSameIcon();
     void escapeClosesThePlainEditionWithExitZero();
     void escapeLeavesTheFullEditionOpen();
+    void startKeysFromTheKeyboardStartARun_data();
+    void startKeysFromTheKeyboardStartARun();
 };
 
 void ProgramWindowsTest::outerSizeAndPlaceIncludeTheFrame_data()
@@ -172,6 +176,34 @@ void ProgramWindowsTest::escapeLeavesTheFullEditionOpen()
     CloseWindow(window);
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 0);
+}
+
+void ProgramWindowsTest::startKeysFromTheKeyboardStartARun_data()
+{
+    QTest::addColumn<Edition>("edition");
+    QTest::addColumn<QString>("key"); // as xdotool names it
+    for (const QString &key : {u"ctrl+Return"_s, u"ctrl+KP_Enter"_s, u"F5"_s})
+        QTest::addRow("plain: %s", qPrintable(key)) << PlainEdition() << key;
+    for (const QString &key : {u"ctrl+Return"_s, u"F5"_s})
+        QTest::addRow("full: %s", qPrintable(key)) << FullEdition() << key;
+}
+
+void ProgramWindowsTest::startKeysFromTheKeyboardStartARun()
+{
+    QFETCH(Edition, edition);
+    QFETCH(QString, key);
+    QGuiApplication::clipboard()->setText(u"第一行\n第二行\n第三行"_s);
+    PastedProgram pasted(edition);
+    QVERIFY(!pasted.window.isEmpty());
+    const QRect result = TopLinesOf(Box::Result);
+    const int before = DarkPixels(pasted.window, result);
+
+    // With the caret in 编辑框1, after the pasted text.
+    Keys({key});
+    QVERIFY(DarkensWithin(pasted.window, result, before, 30000));
+    // The box took no line break from the key: its text is as it was pasted.
+    Keys({u"ctrl+a"_s, u"ctrl+c"_s});
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), u"第一行\n第二行\n第三行"_s);
 }
 
 QTEST_MAIN(ProgramWindowsTest)
