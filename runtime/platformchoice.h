@@ -2,7 +2,8 @@
 
 #include <vector>
 
-// The arguments that the program makes its application object with: its own, and, unless the
+// The arguments that the program makes its application object with (and the process that shows
+// its fatal-error box when its own UI thread cannot, likewise): its own, and, unless the
 // user chose a platform (QT_QPA_PLATFORM, or -platform among the arguments), Qt's X11 platform
 // asked for first whenever DISPLAY names an X server, with Wayland as the fallback should that
 // server not answer. On a Wayland desktop that X server is XWayland: its window manager places

@@ -156,9 +156,9 @@ QProcessEnvironment DesktopEnvironment(const Weston &weston, const QString &disp
 } // namespace
 
 // The programs on a Wayland desktop, with a compositor really running: where an X server
-// answers (XWayland on such a desktop) the window goes to it and is placed and framed by its
-// window manager; without one, or when the user asks for Wayland, the window is a Wayland
-// client of the compositor, at its fixed size.
+// answers (XWayland on such a desktop) the window, and the fatal-error box of a process of its
+// own, go to it and are placed and framed by its window manager; without one, or when the user
+// asks for Wayland, the window is a Wayland client of the compositor, at its fixed size.
 class WaylandDesktopTest : public QObject
 {
     Q_OBJECT
@@ -168,6 +168,7 @@ private slots:
     void windowGoesToTheXServerWhenOneAnswers();
     void windowIsAWaylandClientOtherwise_data();
     void windowIsAWaylandClientOtherwise();
+    void fatalBoxOfAnotherProcessGoesWhereTheWindowIs();
 };
 
 void WaylandDesktopTest::windowGoesToTheXServerWhenOneAnswers_data()
@@ -232,6 +233,25 @@ void WaylandDesktopTest::windowIsAWaylandClientOtherwise()
     QCOMPARE(limits.maximum, limits.minimum);
     // Nothing of it on the X server, which answers all along.
     QVERIFY(WaitForWindow(edition.caption, 0).isEmpty());
+}
+
+// The box that a process of its own shows when the UI thread cannot go on (the probe's request
+// fails again once the memory reserve is spent): on the X server, beside the main window.
+void WaylandDesktopTest::fatalBoxOfAnotherProcessGoesWhereTheWindowIs()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
+#endif
+    Weston weston;
+    QVERIFY2(weston.serves(), qPrintable(weston.log()));
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {u"fail-twice-on-ui"_s},
+                           DesktopEnvironment(weston, u"x server"_s, QString()));
+    const QString box = WaitForWindow(u"LinesiftProbe"_s);
+    QVERIFY2(!box.isEmpty(), qPrintable(program.errors()));
+    QVERIFY(!WaitForWindow(u"ProbeWindow"_s, 0).isEmpty());
+    CloseWindow(box);
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), 255);
 }
 
 QTEST_MAIN(WaylandDesktopTest)
