@@ -3,15 +3,14 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRect>
+#include <QRegion>
 
 void DrawFocusMark(QPainter &painter, const QRect &along, const QPalette &palette)
 {
-    constexpr int width = 2;
-    const QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
-    const QRect outer = along;
-    const QRect inner = along.adjusted(width, width, -width, -width);
+    constexpr int Width = 2;
+    const QRegion ring = QRegion(along).subtracted(QRegion(along.adjusted(Width, Width, -Width, -Width)));
     painter.save();
-    painter.setClipRegion(QRegion(outer).subtracted(QRegion(inner)));
-    painter.fillRect(outer, colour);
+    painter.setClipRegion(ring, Qt::IntersectClip);
+    painter.fillRect(along, palette.color(QPalette::Active, QPalette::Highlight));
     painter.restore();
 }

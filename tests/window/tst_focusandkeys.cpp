@@ -385,12 +385,16 @@ void FocusAndKeysTest::startKeysRunFromEveryControl()
     window.setText(Box::Source, "a\r\nb\r\nc");
     window.setText(Box::Removal, "b");
     QSignalSpy clicks(&window.start(), &QPushButton::clicked);
+    // Connected after the window's own, so called once the bound handler has returned: the run
+    // may be over by the time the key has been taken.
+    bool enabledAfterTheHandler = true;
+    connect(&window.start(), &QPushButton::clicked, this, [&] { enabledAfterTheHandler = window.start().isEnabled(); });
     window.window().control(focus)->setFocus();
     Key(window.window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    // The click's own way: its handler ran, and the full edition's holds the button disabled.
+    // The click's own way: its handler ran, and the full edition's held the button disabled.
     QCOMPARE(clicks.count(), 1);
-    QCOMPARE(window.start().isEnabled(), edition == u"plain"_s);
+    QCOMPARE(enabledAfterTheHandler, edition == u"plain"_s);
     QTRY_COMPARE(window.textOf(Box::Result), "a\r\nc");
     QTRY_VERIFY(window.start().isEnabled());
     // No box took the key for a line break of its own.
