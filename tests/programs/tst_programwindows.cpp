@@ -342,6 +342,8 @@ void ProgramWindowsTest::startKeysFromTheKeyboardStartARun()
     QGuiApplication::clipboard()->setText(u"第一行\n第二行\n第三行"_s);
     PastedProgram pasted(edition);
     QVERIFY(!pasted.window.isEmpty());
+    // The paste is served from this process's event loop, which runs only while a test waits.
+    QVERIFY(DarkensWithin(pasted.window, TopLinesOf(Box::Source), 0, 30000));
     const QRect result = TopLinesOf(Box::Result);
     const int before = DarkPixels(pasted.window, result);
 
