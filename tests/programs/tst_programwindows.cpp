@@ -344,7 +344,9 @@ void ProgramWindowsTest::startKeysFromTheKeyboardStartARun()
     QVERIFY(!pasted.window.isEmpty());
     // The paste is served from this process's event loop, which runs only while a test waits.
     QVERIFY(DarkensWithin(pasted.window, TopLinesOf(Box::Source), 0, 30000));
+    // A window that the program has not yet painted all over shows dark where it has not.
     const QRect result = TopLinesOf(Box::Result);
+    QVERIFY(QTest::qWaitFor([&] { return DarkPixels(pasted.window, result) < 40; }, 30000));
     const int before = DarkPixels(pasted.window, result);
 
     // With the caret in 编辑框1, after the pasted text.
