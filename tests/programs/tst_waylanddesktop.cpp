@@ -41,20 +41,37 @@ public:
                         u"--no-config"_s, u"--idle-time=0"_s, u"--debug"_s, u"--socket="_s + SocketName,
                         u"--log="_s + m_runtime.filePath(u"weston.log"_s)},
             clientEnvironment(TestEnvironment()));
-        if (!QTest::qWaitFor([this] { return QFile::exists(m_runtime.filePath(SocketName)); }, 30000))
+        if (!QTest::qWaitFor([this] { return QFile::exists(m_runtime.filePath(SocketName)); }, 30000)) {
+            m_failure = u"no socket"_s;
             return;
-        m_protocolLog = std::make_unique<ProgramProcess>(
-            u"weston-debug"_s, QStringList{u"-o"_s, protocolPath(), u"proto"_s}, clientEnvironment(TestEnvironment()));
-        // The log has its first lines, weston-debug's own requests, once it is subscribed.
-        m_serves = QTest::qWaitFor([this] { return QFile(protocolPath()).size() > 0; }, 30000);
+        }
+        // The log has its first lines, weston-debug's own requests, once it is subscribed. The
+        // socket's file is there from its bind, a moment before weston listens on it: a client
+        // that comes in between is turned away, and weston-debug then ends, to be started again.
+        m_serves = QTest::qWaitFor(
+            [this] {
+                if (QFile(protocolPath()).size() > 0)
+                    return true;
+                if (!m_protocolLog || !m_protocolLog->running())
+                    m_protocolLog = std::make_unique<ProgramProcess>(u"weston-debug"_s,
+                                                                     QStringList{u"-o"_s, protocolPath(), u"proto"_s},
+                                                                     clientEnvironment(TestEnvironment()));
+                return false;
+            },
+            30000);
+        if (!m_serves)
+            m_failure = u"weston-debug %1: %2"_s.arg(m_protocolLog->running() ? u"running"_s : u"ended"_s,
+                                                     m_protocolLog->errors());
     }
 
-    // False when weston did not come up, with its log.
+    // False when weston did not come up: why() says what went wrong.
     bool serves() const { return m_serves; }
-    QString log() const
+    QString why() const
     {
         QFile log(m_runtime.filePath(u"weston.log"_s));
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        const QString weston = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        return m_failure + u"; weston "_s + (m_weston && m_weston->running() ? u"running"_s : u"ended"_s)
+               + u", its log ends: "_s + weston.right(600);
     }
 
     // The environment of a client of this compositor on a Wayland desktop.
@@ -136,6 +153,7 @@ private:
     std::unique_ptr<ProgramProcess> m_weston;
     std::unique_ptr<ProgramProcess> m_protocolLog;
     bool m_serves = false;
+    QString m_failure;
 };
 
 // The program's environment on a Wayland desktop: the user has chosen no platform unless a row
@@ -180,7 +198,7 @@ void WaylandDesktopTest::windowGoesToTheXServerWhenOneAnswers()
 {
     QFETCH(Edition, edition);
     Weston weston;
-    QVERIFY2(weston.serves(), qPrintable(weston.log()));
+    QVERIFY2(weston.serves(), qPrintable(weston.why()));
     ProgramProcess program(edition.path, {}, DesktopEnvironment(weston, u"x server"_s, QString()));
     const QString window = WaitForWindow(edition.caption);
     QVERIFY2(!window.isEmpty(), qPrintable(program.errors()));
@@ -218,7 +236,7 @@ void WaylandDesktopTest::windowIsAWaylandClientOtherwise()
     QFETCH(QString, platform);
     QFETCH(QStringList, arguments);
     Weston weston;
-    QVERIFY2(weston.serves(), qPrintable(weston.log()));
+    QVERIFY2(weston.serves(), qPrintable(weston.why()));
     ProgramProcess program(edition.path, arguments, DesktopEnvironment(weston, display, platform));
 
     // The compositor places it; its size, Qt's title bar and frame included, is the window's
@@ -243,7 +261,7 @@ void WaylandDesktopTest::fatalBoxOfAnotherProcessGoesWhereTheWindowIs()
     QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
 #endif
     Weston weston;
-    QVERIFY2(weston.serves(), qPrintable(weston.log()));
+    QVERIFY2(weston.serves(), qPrintable(weston.why()));
     ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {u"fail-twice-on-ui"_s},
                            DesktopEnvironment(weston, u"x server"_s, QString()));
     const QString box = WaitForWindow(u"LinesiftProbe"_s);
