@@ -60,7 +60,7 @@ protected:
             return true;
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
-            return saveKey(static_cast<QKeyEvent *>(event));
+            return fileKey(static_cast<QKeyEvent *>(event));
         case QEvent::DragEnter:
         case QEvent::DragMove:
             return acceptFiles(static_cast<QDropEvent *>(event));
@@ -72,14 +72,20 @@ protected:
     }
 
 private:
-    bool saveKey(QKeyEvent *key)
+    // Ctrl+O and Ctrl+S open the menu's dialogs.
+    bool fileKey(QKeyEvent *key)
     {
-        if (!key->matches(QKeySequence::Save))
+        const bool open = key->matches(QKeySequence::Open);
+        if (!open && !key->matches(QKeySequence::Save))
             return false;
         // Claimed before any shortcut of the window's can take it.
         key->accept();
-        if (key->type() == QEvent::KeyPress)
-            chooseFileToSave();
+        if (key->type() == QEvent::KeyPress) {
+            if (!open)
+                chooseFileToSave();
+            else if (!m_box.isReadOnly())
+                chooseFileToOpen();
+        }
         return true;
     }
 
@@ -115,7 +121,8 @@ private:
         QMenu *menu = m_box.createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addSeparator();
-        menu->addAction(u"打开文件…"_s, this, &BoxFiles::chooseFileToOpen)->setEnabled(!m_box.isReadOnly());
+        menu->addAction(u"打开文件…"_s, QKeySequence::Open, this, &BoxFiles::chooseFileToOpen)
+            ->setEnabled(!m_box.isReadOnly());
         menu->addAction(u"另存为…"_s, QKeySequence::Save, this, &BoxFiles::chooseFileToSave);
         menu->popup(at);
     }

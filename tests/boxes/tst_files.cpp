@@ -137,8 +137,8 @@ void Answer(QFileDialog &dialog, const QString &path, int fileType = -1)
 } // namespace
 
 // Files in and out of the real boxes of a main window loaded as the program loads it: drops
-// as the platform delivers them, the boxes' menu with its file dialogs, Ctrl+S, and the
-// messages for what cannot be read or written.
+// as the platform delivers them, the boxes' menu with its file dialogs, Ctrl+S and Ctrl+O, and
+// the messages for what cannot be read or written.
 class FilesTest : public QObject
 {
     Q_OBJECT
@@ -161,6 +161,8 @@ private slots:
     void saveRoundTripsByteForByte();
     void failedSaveLeavesTheOldFile();
     void ctrlSInTheResultBoxSavesTheResult();
+    void ctrlOOpensAFileInTheFocusedBox_data();
+    void ctrlOOpensAFileInTheFocusedBox();
 
     // Last, as the only test that starts other programs: under ThreadSanitizer, once QProcess
     // has started one, this process's next new thread (a run's worker, a file dialog's) stops it
@@ -482,6 +484,35 @@ void FilesTest::ctrlSInTheResultBoxSavesTheResult()
     const QString saved = path(u"result.txt"_s);
     Answer(*dialog, saved);
     QCOMPARE(ReadFile(saved), QByteArray::fromStdString(result));
+}
+
+void FilesTest::ctrlOOpensAFileInTheFocusedBox_data()
+{
+    QTest::addColumn<int>("box");
+    for (Box box : {Box::Source, Box::Removal, Box::Result})
+        QTest::addRow("%s", qPrintable(BoxName(box))) << int(box);
+}
+
+void FilesTest::ctrlOOpensAFileInTheFocusedBox()
+{
+    QFETCH(int, box);
+    for (Box each : {Box::Source, Box::Removal, Box::Result})
+        m_window->setText(each, "左右");
+    QPlainTextEdit &focused = m_window->box(Box(box));
+    QTextCursor caret(focused.document());
+    caret.setPosition(1);
+    focused.setTextCursor(caret);
+    focused.setFocus();
+    Key(m_window->window(), Qt::Key_O, Qt::ControlModifier);
+
+    // The dialog of the menu's 打开文件…, the box's own; what it opens goes in at the caret.
+    auto *dialog = WaitForChild<QFileDialog>(focused);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), u"打开文件"_s);
+    Answer(*dialog, WriteFile(path(u"middle.txt"_s), Bytes("中")));
+    QVERIFY(Settled(focused));
+    for (Box each : {Box::Source, Box::Removal, Box::Result})
+        QCOMPARE(m_window->textOf(each), each == Box(box) ? "左中右" : "左右");
 }
 
 QTEST_MAIN(FilesTest)
