@@ -1,0 +1,98 @@
+#include "textboxinsertion.h"
+
+#include "boxform.h"
+#include "textbox.h"
+
+#include <QElapsedTimer>
+
+TextBoxInsertion::TextBoxInsertion(TextBox &box, std::size_t from, std::size_t to)
+    : QObject(&box)
+    , m_box(box)
+    , m_at(from)
+    , m_to(to)
+{
+    m_nextTurn.setSingleShot(true);
+    m_nextTurn.setInterval(0);
+    connect(&m_nextTurn, &QTimer::timeout, this, [this] {
+        QElapsedTimer turn;
+        turn.start();
+        while (insertStep() && !turn.hasExpired(TurnBudget.count())) {
+        }
+        deleteWhenDone();
+        if (!m_pieces.empty())
+            m_nextTurn.start();
+    });
+}
+
+void TextBoxInsertion::add(std::string piece)
+{
+    if (piece.empty())
+        return;
+    m_pieces.push_back(std::move(piece));
+    m_nextTurn.start();
+}
+
+void TextBoxInsertion::end()
+{
+    m_ended = true;
+    deleteWhenDone();
+}
+
+void TextBoxInsertion::step()
+{
+    if (!insertStep())
+        return;
+    // With nothing left waiting, the turn that add() asked for has nothing to do.
+    if (m_pieces.empty())
+        m_nextTurn.stop();
+    deleteWhenDone();
+}
+
+void TextBoxInsertion::finish()
+{
+    if (m_pieces.empty())
+        return;
+    while (insertStep()) {
+    }
+    m_nextTurn.stop();
+    deleteWhenDone();
+}
+
+bool TextBoxInsertion::insertStep()
+{
+    while (!m_pieces.empty()) {
+        const std::string_view rest = std::string_view(m_pieces.front()).substr(m_pieceOffset);
+        const bool moreToCome = m_pieces.size() > 1 || !m_ended;
+        const std::size_t length = WholeLength(rest, StepBytes, moreToCome);
+        if (length == 0) {
+            // A CR that may be the start of a CR LF goes on with the next piece.
+            if (m_pieces.size() == 1)
+                return false;
+            std::string held(rest);
+            m_pieces.pop_front();
+            m_pieces.front().insert(0, held);
+            m_pieceOffset = 0;
+            continue;
+        }
+        std::string text;
+        text.reserve(length + length / 16);
+        AppendInBoxForm(text, rest.substr(0, length));
+        m_box.replace(m_at, m_started ? m_at : m_to, text,
+                      m_started ? EditHistory::Kind::Continued : EditHistory::Kind::Single);
+        m_started = true;
+        m_at += text.size();
+        m_pieceOffset += length;
+        if (m_pieceOffset == m_pieces.front().size()) {
+            m_pieces.pop_front();
+            m_pieceOffset = 0;
+        }
+        return true;
+    }
+    return false;
+}
+
+void TextBoxInsertion::deleteWhenDone()
+{
+    if (m_ended && m_pieces.empty())
+        deleteLater();
+}

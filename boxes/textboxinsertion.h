@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <string>
+
+class TextBox;
+
+// Inserts a text into a box in place of a stretch of it, in steps of bounded size over several
+// turns of the event loop, so that the window keeps answering while megabytes go in. The text is
+// UTF-8 with line breaks in any form, each step put in the box's form as it goes in; it may be
+// given whole or in pieces as they come. All of it is one undo step, as one insertion would be,
+// and the box's caret follows the inserted text. The insertion is a child of the box: it ends
+// with the box, and deletes itself once the text is all in and no more is to come.
+class TextBoxInsertion : public QObject
+{
+public:
+    // A turn of insertions never holds up input or painting for longer than this.
+    static constexpr std::chrono::milliseconds TurnBudget{8};
+    // The most bytes one step puts in: about a millisecond into the box, whatever it holds.
+    static constexpr std::size_t StepBytes = std::size_t{256} * 1024;
+
+    TextBoxInsertion(TextBox &box, std::size_t from, std::size_t to);
+
+    // More text, inserted after what came before.
+    void add(std::string piece);
+    // No more text is to come.
+    void end();
+
+    // Inserts the next step's text now, the rest in later turns.
+    void step();
+    // Inserts all the text given so far now.
+    void finish();
+
+private:
+    // Inserts up to one step's text; false when nothing can go in yet.
+    bool insertStep();
+    void deleteWhenDone();
+
+    TextBox &m_box;
+    std::size_t m_at; // where the next step goes
+    std::size_t m_to; // the end of what the first step replaces
+    std::deque<std::string> m_pieces;
+    std::size_t m_pieceOffset = 0;
+    bool m_started = false;
+    bool m_ended = false;
+    QTimer m_nextTurn;
+};
