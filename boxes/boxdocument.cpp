@@ -9,7 +9,7 @@ void BoxDocument::replace(std::size_t from, std::size_t to, std::string_view tex
     const TextBuffer::Span removed = m_text.span(from, to);
     m_text.remove(from, to);
     m_text.insert(from, text);
-    m_history.record(from, removed, text.size(), kind);
+    m_history.record(from, removed, text.size(), text.ends_with("\r\n"), kind);
     changed({from, to - from, text.size()});
 }
 

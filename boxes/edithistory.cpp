@@ -8,19 +8,20 @@ std::size_t EditHistory::Part::removedSize() const
     return size;
 }
 
-void EditHistory::record(std::size_t at, const TextBuffer::Span &removed, std::size_t added, Kind kind)
+void EditHistory::record(std::size_t at, const TextBuffer::Span &removed, std::size_t added, bool endsInBreak,
+                         Kind kind)
 {
     discardRedo();
     // A paste going in joins its own first step whatever came between: nothing but appends at
     // the end, which move no place in the history.
-    if ((m_mergeable || kind == Kind::Continued) && merge(at, removed, added, kind)) {
+    if ((m_mergeable || kind == Kind::Continued) && merge(at, removed, added, endsInBreak, kind)) {
         m_mergeable = true;
         return;
     }
     Step step;
     // Typing over a selection is a step of its own, as Qt's box makes it.
     step.kind = (kind == Kind::Typing && !removed.empty()) || kind == Kind::Continued ? Kind::Single : kind;
-    Part part{at, {}, added, {}};
+    Part part{at, {}, added, endsInBreak, {}};
     if (!removed.empty())
         part.removed.push_back(removed);
     step.parts.push_back(std::move(part));
@@ -29,7 +30,7 @@ void EditHistory::record(std::size_t at, const TextBuffer::Span &removed, std::s
     m_mergeable = true;
 }
 
-bool EditHistory::merge(std::size_t at, const TextBuffer::Span &removed, std::size_t added, Kind kind)
+bool EditHistory::merge(std::size_t at, const TextBuffer::Span &removed, std::size_t added, bool endsInBreak, Kind kind)
 {
     if (m_steps.empty())
         return false;
@@ -39,7 +40,7 @@ bool EditHistory::merge(std::size_t at, const TextBuffer::Span &removed, std::si
     case Kind::Single:
         return false;
     case Kind::Typing:
-        if (top.kind != Kind::Typing || !removed.empty() || last.at + last.added != at)
+        if (!removed.empty() || last.at + last.added != at || last.added == 0 || last.endsInBreak)
             return false;
         last.added += added;
         return true;
@@ -57,8 +58,9 @@ bool EditHistory::merge(std::size_t at, const TextBuffer::Span &removed, std::si
     case Kind::Continued:
         if (removed.empty() && last.at + last.added == at) {
             last.added += added;
+            last.endsInBreak = endsInBreak;
         } else {
-            Part part{at, {}, added, {}};
+            Part part{at, {}, added, endsInBreak, {}};
             if (!removed.empty())
                 part.removed.push_back(removed);
             top.parts.push_back(std::move(part));

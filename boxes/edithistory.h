@@ -22,7 +22,8 @@ struct TextChange
 // Steps merge as in Qt's own box: characters typed one after another are one step, and so are
 // characters deleted one after another with Delete, or with Backspace; a line break typed or
 // deleted, typing over a selection, a paste, a drop or an input method's commit are steps of
-// their own.
+// their own. Typing right after text that a step put in (typing over a selection, a paste, an
+// input method's commit) goes on in that step, unless a line break ended it, as in Qt's box.
 class EditHistory
 {
 public:
@@ -34,8 +35,9 @@ public:
         Continued,        // part of the step before it, which it extends (a paste going in)
     };
 
-    // Records that [at, at + added) of the buffer just replaced removed.
-    void record(std::size_t at, const TextBuffer::Span &removed, std::size_t added, Kind kind);
+    // Records that [at, at + added) of the buffer just replaced removed; endsInBreak when what
+    // came ends with a line break.
+    void record(std::size_t at, const TextBuffer::Span &removed, std::size_t added, bool endsInBreak, Kind kind);
     // The next step merges with none before it, as after a change that is not in the history.
     void stopMerging() { m_mergeable = false; }
 
@@ -56,6 +58,7 @@ private:
         std::size_t at = 0;
         std::vector<TextBuffer::Span> removed; // in the text's order
         std::size_t added = 0;
+        bool endsInBreak = false;
         TextBuffer::Span addedText; // taken when the step is undone, for its redo
 
         std::size_t removedSize() const;
@@ -66,7 +69,7 @@ private:
         Kind kind = Kind::Single;
     };
 
-    bool merge(std::size_t at, const TextBuffer::Span &removed, std::size_t added, Kind kind);
+    bool merge(std::size_t at, const TextBuffer::Span &removed, std::size_t added, bool endsInBreak, Kind kind);
 
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // the steps before this one are done, the rest undone

@@ -3,19 +3,40 @@
 #include "windowfont.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Qt's box's text as a run reads a box: UTF-8 with CR LF for each of its line breaks.
+std::string TextOf(const QPlainTextEdit &box)
+{
+    QString text = box.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u"\r\n"_s).replace(QChar::LineSeparator, u"\r\n"_s);
+    return text.toStdString();
+}
+
+std::string TextOf(const TextBox &box)
+{
+    return box.text().text();
+}
+
 // A window with the new box and Qt's box of today's windows side by side, each as the windows'
-// table makes a box.
-class SideBySide
+// table makes a box, and a button to take the focus away from both.
+class Boxes
 {
 public:
-    SideBySide()
+    Boxes()
     {
         m_window.setFont(WindowFont());
         m_window.resize(400, 220);
@@ -28,13 +49,18 @@ public:
         m_box->setGeometry(16, 8, 104, 184);
         m_reference = static_cast<QPlainTextEdit *>(MakeEditBox(ControlDefinition{}, &m_window));
         m_reference->setGeometry(140, 8, 104, 184);
+        m_elsewhere = new QPushButton(u"elsewhere"_s, &m_window);
+        m_elsewhere->setGeometry(264, 8, 100, 30);
         m_window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
     }
 
+    QWidget &window() { return m_window; }
     TextBox &box() const { return *m_box; }
     QPlainTextEdit &reference() const { return *m_reference; }
 
+    // The same text in both, the caret at its start; text has CR LF breaks.
     void setText(const QString &text)
     {
         m_box->clear();
@@ -43,14 +69,79 @@ public:
         m_reference->setPlainText(QString(text).replace(u"\r\n"_s, u"\n"_s));
     }
 
+    // The same selection in both, in Qt's places: UTF-16 units, a line break one.
+    void select(int anchor, int position)
+    {
+        m_box->setSelection(m_box->offsetOfCharacter(anchor), m_box->offsetOfCharacter(position));
+        QTextCursor cursor(m_reference->document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        m_reference->setTextCursor(cursor);
+    }
+
+    void focus(QWidget &widget)
+    {
+        widget.setFocus();
+        QTRY_VERIFY(widget.hasFocus());
+    }
+
+    // Runs a script of keys on one box, as the platform delivers them to the window: characters
+    // are typed, a key with its modifiers stands in braces, as in "ab{Shift+Left}{Ctrl+Z}".
+    void keys(QWidget &box, const QString &script)
+    {
+        focus(box);
+        for (qsizetype i = 0; i < script.size(); ++i) {
+            if (script[i] == u'{') {
+                const qsizetype end = script.indexOf(u'}', i);
+                const QKeyCombination key = QKeySequence::fromString(script.mid(i + 1, end - i - 1))[0];
+                QTest::keyClick(m_window.windowHandle(), key.key(), key.keyboardModifiers());
+                i = end;
+            } else {
+                QTest::keyClick(m_window.windowHandle(), script[i].toLatin1());
+            }
+        }
+    }
+
+    void keysToBoth(const QString &script)
+    {
+        keys(*m_box, script);
+        keys(*m_reference, script);
+    }
+
+    // Whether the new box holds what Qt's holds, with the same caret and selection, and shows it
+    // the same way.
+    void compare(bool pictures = true)
+    {
+        QCOMPARE(QByteArray::fromStdString(TextOf(*m_box)), QByteArray::fromStdString(TextOf(*m_reference)));
+        const QTextCursor cursor = m_reference->textCursor();
+        QCOMPARE(m_box->characterPosition(m_box->selection().position), cursor.position());
+        QCOMPARE(m_box->characterPosition(m_box->selection().anchor), cursor.anchor());
+        if (!pictures)
+            return;
+        focus(*m_elsewhere);
+        QCOMPARE(m_box->grab().toImage(), m_reference->grab().toImage());
+    }
+
 private:
     QWidget m_window;
     TextBox *m_box;
     QPlainTextEdit *m_reference;
+    QPushButton *m_elsewhere;
 };
+
+// Key scripts for both boxes: the text they start with (CR LF breaks), the caret's place there
+// and what is typed.
+void AddScriptColumns()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("script");
+}
 
 } // namespace
 
+// The box of both editions on its own in a real window, held against Qt's box as today's windows
+// make it: the same keys, clicks and input to both, the same text, caret and pictures after.
 class EditBoxTest : public QObject
 {
     Q_OBJECT
@@ -58,6 +149,16 @@ class EditBoxTest : public QObject
 private slots:
     void looksAsQtsBox_data();
     void looksAsQtsBox();
+
+    void typingAndBreaks_data();
+    void typingAndBreaks();
+    void deletion_data();
+    void deletion();
+    void caretAndSelectionByKeys_data();
+    void caretAndSelectionByKeys();
+    void undoAndRedo_data();
+    void undoAndRedo();
+    void redoWithCtrlYToo();
 };
 
 void EditBoxTest::looksAsQtsBox_data()
@@ -68,19 +169,132 @@ void EditBoxTest::looksAsQtsBox_data()
     QTest::addRow("wrapped words") << u"some words that wrap at the edge of the box, more than once, here"_s;
     QTest::addRow("wrapped anywhere") << u"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"_s;
     QTest::addRow("chinese wrapped") << u"原始文本需剔除文本余下文本原始文本需剔除文本余下文本，原始文本。"_s;
+    QTest::addRow("tabs, no-break spaces, emoji") << u"a\tb\u00a0c 😀 e\u0301"_s;
 }
 
 void EditBoxTest::looksAsQtsBox()
 {
     QFETCH(QString, text);
-    SideBySide boxes;
+    Boxes boxes;
     boxes.setText(text);
-    boxes.box().clearFocus();
-    const QImage mine = boxes.box().grab().toImage();
-    const QImage qts = boxes.reference().grab().toImage();
-    mine.save(u"/tmp/editbox/mine-%1.png"_s.arg(QTest::currentDataTag()));
-    qts.save(u"/tmp/editbox/qts-%1.png"_s.arg(QTest::currentDataTag()));
-    QCOMPARE(mine, qts);
+    boxes.compare();
+}
+
+void EditBoxTest::typingAndBreaks_data()
+{
+    AddScriptColumns();
+    QTest::addRow("typed") << QString() << 0 << u"abc"_s;
+    QTest::addRow("return") << u"ab"_s << 1 << u"{Return}"_s;
+    QTest::addRow("enter") << u"ab"_s << 2 << u"{Enter}x"_s;
+    QTest::addRow("over a selection") << u"one two"_s << 0 << u"{Shift+Right}{Shift+Right}X"_s;
+    QTest::addRow("return over a selection") << u"one two"_s << 3 << u"{Shift+Right}{Return}"_s;
+    QTest::addRow("into a wrapped line") << u"some words that wrap at the edge"_s << 10 << u"xyz uvw"_s;
+    QTest::addRow("many lines, scrolled") << QString() << 0
+                                          << u"a{Return}b{Return}c{Return}d{Return}e{Return}f{Return}g{Return}h{Return}"
+                                             "i{Return}j{Return}k{Return}l{Return}m{Return}n{Return}o{Return}p"_s;
+    QTest::addRow("no tab, ever") << u"ab"_s << 1 << u"{Ctrl+Tab}{Alt+Tab}{Ctrl+Shift+Tab}"_s;
+}
+
+void EditBoxTest::typingAndBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, script);
+    Boxes boxes;
+    boxes.setText(text);
+    boxes.select(caret, caret);
+    boxes.keysToBoth(script);
+    boxes.compare();
+}
+
+void EditBoxTest::deletion_data()
+{
+    AddScriptColumns();
+    QTest::addRow("backspace") << u"abc"_s << 3 << u"{Backspace}{Backspace}"_s;
+    QTest::addRow("delete") << u"abc"_s << 0 << u"{Delete}"_s;
+    QTest::addRow("backspace over a line break") << u"ab\r\ncd"_s << 3 << u"{Backspace}"_s;
+    QTest::addRow("delete over a line break") << u"ab\r\ncd"_s << 2 << u"{Delete}"_s;
+    QTest::addRow("backspace at the start") << u"ab"_s << 0 << u"{Backspace}"_s;
+    QTest::addRow("delete at the end") << u"ab"_s << 2 << u"{Delete}"_s;
+    QTest::addRow("backspace a Chinese character") << u"中文"_s << 2 << u"{Backspace}"_s;
+    QTest::addRow("backspace an emoji") << u"a😀"_s << 3 << u"{Backspace}"_s;
+    QTest::addRow("backspace takes an accent alone") << u"e\u0301x"_s << 2 << u"{Backspace}"_s;
+    QTest::addRow("delete takes a letter with its accent") << u"e\u0301x"_s << 0 << u"{Delete}"_s;
+    QTest::addRow("a selection") << u"one two"_s << 1 << u"{Shift+End}{Delete}"_s;
+    QTest::addRow("a word back") << u"one two three"_s << 8 << u"{Ctrl+Backspace}"_s;
+    QTest::addRow("a word on") << u"one two three"_s << 4 << u"{Ctrl+Delete}"_s;
+    QTest::addRow("to the end of the line") << u"one two\r\nthree"_s << 3 << u"{Ctrl+K}"_s;
+}
+
+void EditBoxTest::deletion()
+{
+    typingAndBreaks();
+}
+
+void EditBoxTest::caretAndSelectionByKeys_data()
+{
+    AddScriptColumns();
+    const QString lines = u"one two three\r\nfour five\r\n\r\nsix seven eight nine ten eleven twelve"_s;
+    QTest::addRow("left and right") << lines << 5 << u"{Left}{Left}{Right}x"_s;
+    QTest::addRow("right over a line break") << lines << 13 << u"{Right}x"_s;
+    QTest::addRow("left with a selection") << lines << 5 << u"{Shift+Right}{Shift+Right}{Left}"_s;
+    QTest::addRow("right with a selection") << lines << 5 << u"{Shift+Left}{Shift+Left}{Right}"_s;
+    QTest::addRow("over an emoji and an accent") << u"a😀e\u0301b"_s << 0 << u"{Right}{Right}{Right}{Shift+Left}"_s;
+    QTest::addRow("words") << lines << 0 << u"{Ctrl+Right}{Ctrl+Right}{Ctrl+Right}{Ctrl+Right}{Ctrl+Left}"_s;
+    QTest::addRow("selecting words") << lines << 4 << u"{Ctrl+Shift+Right}{Ctrl+Shift+Right}"_s;
+    QTest::addRow("words of punctuation")
+        << u"a.b,,c (d) e--f"_s << 0 << u"{Ctrl+Right}{Ctrl+Right}{Ctrl+Right}{Ctrl+Right}"_s;
+    QTest::addRow("home and end") << lines << 6 << u"{End}x{Home}y"_s;
+    QTest::addRow("end of a row wrapped at a space") << lines << 30 << u"{End}x"_s;
+    QTest::addRow("home and end of wrapped rows") << lines << 40 << u"{Home}{Shift+End}"_s;
+    QTest::addRow("start and end") << lines << 6 << u"{Ctrl+End}x{Ctrl+Home}y"_s;
+    QTest::addRow("selecting to the start and end") << lines << 6 << u"{Ctrl+Shift+End}{Ctrl+Shift+Home}"_s;
+    QTest::addRow("up and down keep x") << lines << 12 << u"{Down}{Down}{Down}{Up}x"_s;
+    QTest::addRow("down through wrapped rows") << lines << 26 << u"{Down}{Down}{Down}{Down}x"_s;
+    QTest::addRow("selecting up from the first row") << lines << 5 << u"{Shift+Up}"_s;
+    QTest::addRow("selecting down from the last row") << lines << 60 << u"{Shift+Down}"_s;
+    QTest::addRow("up from the first row") << lines << 5 << u"{Up}x"_s;
+    QTest::addRow("select all") << lines << 5 << u"{Ctrl+A}"_s;
+}
+
+void EditBoxTest::caretAndSelectionByKeys()
+{
+    typingAndBreaks();
+}
+
+void EditBoxTest::undoAndRedo_data()
+{
+    AddScriptColumns();
+    QTest::addRow("typing is one step") << u"x"_s << 1 << u"abc{Ctrl+Z}"_s;
+    QTest::addRow("a break is a step of its own") << u"x"_s << 1 << u"ab{Return}cd{Ctrl+Z}"_s;
+    QTest::addRow("two undos over a break") << u"x"_s << 1 << u"ab{Return}cd{Ctrl+Z}{Ctrl+Z}"_s;
+    QTest::addRow("three undos over a break") << u"x"_s << 1 << u"ab{Return}cd{Ctrl+Z}{Ctrl+Z}{Ctrl+Z}"_s;
+    QTest::addRow("typing over a selection") << u"one two"_s << 0 << u"{Shift+End}abc{Ctrl+Z}"_s;
+    QTest::addRow("typing over a selection, twice") << u"one two"_s << 0 << u"{Shift+End}abc{Ctrl+Z}{Ctrl+Z}"_s;
+    QTest::addRow("backspaces are one step") << u"one two"_s << 7 << u"{Backspace}{Backspace}{Backspace}{Ctrl+Z}"_s;
+    QTest::addRow("deletes are one step") << u"one two"_s << 0 << u"{Delete}{Delete}{Ctrl+Z}"_s;
+    QTest::addRow("backspace over a break splits")
+        << u"ab\r\ncd"_s << 5 << u"{Backspace}{Backspace}{Backspace}{Backspace}{Ctrl+Z}"_s;
+    QTest::addRow("typing after moving away") << u"one two"_s << 0 << u"ab{End}cd{Ctrl+Z}"_s;
+    QTest::addRow("typing after moving back") << u"one two"_s << 0 << u"ab{Left}{Right}cd{Ctrl+Z}"_s;
+    QTest::addRow("typing after a paste goes on in its step")
+        << u"x"_s << 1 << u"{Shift+Left}{Ctrl+C}{Ctrl+V}{Ctrl+V}ab{Ctrl+Z}"_s;
+    QTest::addRow("redo with ctrl+shift+z") << u"x"_s << 1 << u"ab{Return}cd{Ctrl+Z}{Ctrl+Z}{Ctrl+Shift+Z}"_s;
+    QTest::addRow("typing drops the redo") << u"x"_s << 1 << u"ab{Ctrl+Z}c{Ctrl+Y}"_s;
+    QTest::addRow("nothing to undo") << u"x"_s << 1 << u"{Ctrl+Z}"_s;
+}
+
+void EditBoxTest::undoAndRedo()
+{
+    typingAndBreaks();
+}
+
+// Qt's box takes Ctrl+Y for redo only on desktops whose key bindings have it.
+void EditBoxTest::redoWithCtrlYToo()
+{
+    Boxes boxes;
+    boxes.keys(boxes.box(), u"ab{Return}cd{Ctrl+Z}{Ctrl+Z}{Ctrl+Y}"_s);
+    QCOMPARE(TextOf(boxes.box()), "ab\r\n");
 }
 
 QTEST_MAIN(EditBoxTest)
