@@ -33,6 +33,12 @@ BoxLayout::Row BoxView::topRow()
     return row;
 }
 
+void BoxView::setTop(const BoxLayout::Row &row)
+{
+    const BoxLayout::Row last = lastTop();
+    m_top = m_layout.rowStart(row > last ? last : row);
+}
+
 qreal BoxView::topY() const
 {
     return m_area.top() + (m_top == 0 ? Margin : 0);
@@ -42,10 +48,8 @@ void BoxView::ensureVisible(std::size_t offset)
 {
     const BoxLayout::Row caret = m_layout.rowOf(offset);
     BoxLayout::Row row = topRow();
-    if (caret < row) {
-        m_top = m_layout.rowStart(caret);
-        return;
-    }
+    if (caret < row)
+        return setTop(caret);
     // Shown whole already: Qt's box scrolls when the caret's row ends at the bottom or below it.
     const qreal bottom = m_area.top() + m_area.height();
     for (qreal y = topY(); y < bottom;) {
@@ -72,7 +76,7 @@ void BoxView::ensureVisible(std::size_t offset)
         rows += height;
         top = *up;
     }
-    m_top = m_layout.rowStart(top);
+    setTop(top);
 }
 
 BoxLayout::Row BoxView::lastTop()
@@ -94,13 +98,9 @@ void BoxView::scrollRows(int rows)
 {
     BoxLayout::Row row = topRow();
     if (rows > 0) {
-        const std::size_t last = m_layout.rowStart(lastTop());
-        for (; rows > 0 && m_layout.rowStart(row) < last; --rows) {
-            const auto next = m_layout.below(row);
-            if (!next)
-                break;
-            row = *next;
-        }
+        const BoxLayout::Row last = lastTop();
+        for (; rows > 0 && row < last; --rows)
+            row = *m_layout.below(row);
     } else {
         for (; rows < 0; ++rows) {
             const auto up = m_layout.above(row);
@@ -126,7 +126,7 @@ bool BoxView::scrollPageDown()
         y += height;
         row = *next;
     }
-    m_top = m_layout.rowStart(row);
+    setTop(row);
     return true;
 }
 
@@ -167,6 +167,14 @@ std::vector<BoxView::PlacedRow> BoxView::shownRows()
         row = *next;
     }
     return rows;
+}
+
+int BoxView::pageRows()
+{
+    int rows = 0;
+    for (const PlacedRow &shown : shownRows())
+        rows += shown.y + m_layout.height(shown.row) <= m_area.top() + m_area.height() ? 1 : 0;
+    return std::max(rows, 1);
 }
 
 std::optional<qreal> BoxView::yOf(const BoxLayout::Row &wanted)

@@ -54,6 +54,8 @@ public:
     };
     // The rows that show at least in part.
     std::vector<PlacedRow> shownRows();
+    // How many of them show whole: a page, as Qt's scroll bar counts it.
+    int pageRows();
     // Where a row stands, if it is within a page or two of those shown.
     std::optional<qreal> yOf(const BoxLayout::Row &row);
 
@@ -79,7 +81,10 @@ public:
 private:
     BoxLayout::Row topRow();
     qreal topY() const;
-    // The top row of the last page, as far down as the mouse wheel scrolls.
+    // Puts row at the top, or the top row of the last page if row is below it: Qt's box never
+    // scrolls further than its scroll bar's maximum.
+    void setTop(const BoxLayout::Row &row);
+    // The top row of the last page, as far down as the box scrolls.
     BoxLayout::Row lastTop();
 
     BoxLayout &m_layout;

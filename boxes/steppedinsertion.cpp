@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 
-
 qsizetype StepLength(QStringView text, qsizetype limit)
 {
     if (text.size() <= limit)

@@ -540,6 +540,7 @@ void TextBox::timerEvent(QTimerEvent *event)
         update();
     } else if (event->timerId() == m_autoScroll.timerId()) {
         // A selection dragged past the top or the bottom scrolls the box a row at a time.
+        revealCaret();
         const QRect area = contentsRect();
         if (m_lastMousePoint.y() < area.top())
             m_view.scrollRows(-1);
@@ -621,13 +622,17 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextBox::wheelEvent(QWheelEvent *event)
 {
-    // As a scroll bar takes the wheel: a few rows a notch, as the platform has it.
+    // As a scroll bar takes the wheel: a few rows a notch, as the platform has it, and never
+    // more than a page at once.
+    revealCaret();
     m_wheelDelta += event->angleDelta().y();
     const int notches = m_wheelDelta / QWheelEvent::DefaultDeltasPerStep;
     m_wheelDelta -= notches * QWheelEvent::DefaultDeltasPerStep;
     const std::size_t top = m_view.top();
-    if (notches != 0)
-        m_view.scrollRows(-notches * QApplication::wheelScrollLines());
+    if (notches != 0) {
+        const int page = m_view.pageRows();
+        m_view.scrollRows(std::clamp(-notches * QApplication::wheelScrollLines(), -page, page));
+    }
     event->setAccepted(notches == 0 || m_view.top() != top);
     update();
     updateMicroFocus();

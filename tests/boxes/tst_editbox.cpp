@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +109,67 @@ public:
         keys(*m_reference, script);
     }
 
+    // Runs a script of mouse actions on one box, at places in the box's own coordinates, as the
+    // platform delivers them to the window: "p" press, "m" move with the button held, "r"
+    // release, "c" click, "d" double click; "S" before one holds Shift.
+    void mouse(QWidget &box, const QString &actions, const QList<QPoint> &points)
+    {
+        QWindow *window = m_window.windowHandle();
+        qsizetype point = 0;
+        Qt::KeyboardModifiers modifiers;
+        for (const QChar action : actions) {
+            if (action == u'S') {
+                modifiers = Qt::ShiftModifier;
+                continue;
+            }
+            const QPoint at = box.mapTo(&m_window, points[point++]);
+            switch (action.unicode()) {
+            case 'p':
+                QTest::mousePress(window, Qt::LeftButton, modifiers, at);
+                break;
+            case 'm':
+                QTest::mouseMove(window, at);
+                break;
+            case 'r':
+                QTest::mouseRelease(window, Qt::LeftButton, modifiers, at);
+                break;
+            case 'c':
+                QTest::mouseClick(window, Qt::LeftButton, modifiers, at);
+                break;
+            case 'd':
+                QTest::mouseDClick(window, Qt::LeftButton, modifiers, at);
+                break;
+            }
+            modifiers = {};
+        }
+    }
+
+    void mouseToBoth(const QString &actions, const QList<QPoint> &points)
+    {
+        focus(*m_box);
+        mouse(*m_box, actions, points);
+        focus(*m_reference);
+        mouse(*m_reference, actions, points);
+    }
+
+    // Turns of the mouse wheel over a box, a notch each, away from the user when positive. Each
+    // is drawn before the next, as on a screen: Qt's box counts the rows of its lines as it lays
+    // them out to draw them.
+    static void wheel(QWidget &box, int notches)
+    {
+        QWidget *target = &box;
+        if (auto *edit = qobject_cast<QPlainTextEdit *>(&box))
+            target = edit->viewport();
+        const QPointF at = target->rect().center();
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            box.grab();
+            QWheelEvent event(at, target->mapToGlobal(at), QPoint(),
+                              QPoint(0, (notches > 0 ? 1 : -1) * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &event);
+        }
+    }
+
     // Whether the new box holds what Qt's holds, with the same caret and selection, and shows it
     // the same way.
     void compare(bool pictures = true)
@@ -119,6 +181,10 @@ public:
         if (!pictures)
             return;
         focus(*m_elsewhere);
+        if (m_box->grab().toImage() != m_reference->grab().toImage()) {
+            m_box->grab().save(u"/tmp/editbox/mine-%1.png"_s.arg(QTest::currentDataTag()));
+            m_reference->grab().save(u"/tmp/editbox/qts-%1.png"_s.arg(QTest::currentDataTag()));
+        }
         QCOMPARE(m_box->grab().toImage(), m_reference->grab().toImage());
     }
 
@@ -159,6 +225,11 @@ private slots:
     void undoAndRedo_data();
     void undoAndRedo();
     void redoWithCtrlYToo();
+
+    void selectionByMouse_data();
+    void selectionByMouse();
+    void pagesAndTheWheel_data();
+    void pagesAndTheWheel();
 };
 
 void EditBoxTest::looksAsQtsBox_data()
@@ -287,6 +358,80 @@ void EditBoxTest::undoAndRedo_data()
 void EditBoxTest::undoAndRedo()
 {
     typingAndBreaks();
+}
+
+void EditBoxTest::selectionByMouse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QList<QPoint>>("points");
+
+    const QString text = u"one two three four five six\r\nseven, eight.nine\r\n\r\nten 中文字 eleven"_s;
+    QTest::addRow("click") << text << u"c"_s << QList<QPoint>{{30, 10}};
+    QTest::addRow("click past the end of a row") << text << u"c"_s << QList<QPoint>{{100, 10}};
+    QTest::addRow("click below the text") << text << u"c"_s << QList<QPoint>{{30, 170}};
+    QTest::addRow("click in the top margin") << text << u"c"_s << QList<QPoint>{{40, 3}};
+    QTest::addRow("drag over rows") << text << u"pmmr"_s << QList<QPoint>{{12, 10}, {40, 20}, {50, 34}, {50, 34}};
+    QTest::addRow("drag backwards") << text << u"pmr"_s << QList<QPoint>{{60, 46}, {20, 12}, {20, 12}};
+    QTest::addRow("shift+click extends") << text << u"cSc"_s << QList<QPoint>{{12, 10}, {60, 46}};
+    QTest::addRow("double click a word") << text << u"d"_s << QList<QPoint>{{30, 10}};
+    QTest::addRow("double click punctuation") << text << u"d"_s << QList<QPoint>{{36, 34}};
+    QTest::addRow("double click Chinese") << text << u"d"_s << QList<QPoint>{{50, 70}};
+    QTest::addRow("double click an empty line") << text << u"d"_s << QList<QPoint>{{30, 58}};
+    QTest::addRow("double click and drag by words")
+        << text << u"dpmr"_s << QList<QPoint>{{30, 10}, {30, 10}, {70, 22}, {70, 22}};
+    QTest::addRow("third click selects the line") << text << u"dc"_s << QList<QPoint>{{30, 10}, {30, 10}};
+    QTest::addRow("third click and drag by lines")
+        << text << u"dpmr"_s << QList<QPoint>{{30, 10}, {30, 10}, {30, 46}, {30, 46}};
+    QTest::addRow("press in the selection places the caret on release")
+        << text << u"dcpr"_s << QList<QPoint>{{30, 10}, {30, 10}, {20, 22}, {20, 22}};
+}
+
+void EditBoxTest::selectionByMouse()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, actions);
+    QFETCH(QList<QPoint>, points);
+    Boxes boxes;
+    boxes.setText(text);
+    boxes.mouseToBoth(actions, points);
+    boxes.compare();
+}
+
+void EditBoxTest::pagesAndTheWheel_data()
+{
+    AddScriptColumns();
+    QTest::addColumn<int>("notches");
+    QString lines;
+    for (int i = 0; i < 60; ++i)
+        lines += u"line %1%2\r\n"_s.arg(i).arg(i % 7 == 3 ? u" that wraps at the edge of the box"_s : QString());
+    QTest::addRow("page down") << lines << 0 << u"{PgDown}"_s << 0;
+    QTest::addRow("pages down") << lines << 0 << u"{PgDown}{PgDown}{PgDown}"_s << 0;
+    QTest::addRow("pages down and up") << lines << 0 << u"{PgDown}{PgDown}{PgDown}{PgUp}"_s << 0;
+    QTest::addRow("pages down to the end")
+        << lines << 0 << u"{PgDown}{PgDown}{PgDown}{PgDown}{PgDown}{PgDown}{PgDown}{PgDown}"_s << 0;
+    QTest::addRow("page up at the top") << lines << 20 << u"{PgUp}"_s << 0;
+    QTest::addRow("selecting by pages") << lines << 30 << u"{Shift+PgDown}{Shift+PgDown}"_s << 0;
+    QTest::addRow("end of the text, then up") << lines << 0 << u"{Ctrl+End}{PgUp}{Up}{Up}"_s << 0;
+    QTest::addRow("wheel down") << lines << 0 << QString() << -2;
+    QTest::addRow("wheel down past the end") << lines << 0 << QString() << -40;
+    QTest::addRow("wheel down and up") << lines << 0 << u"{Ctrl+End}"_s << 3;
+    QTest::addRow("the caret stays where the wheel leaves it") << lines << 0 << u"{Down}"_s << -3;
+}
+
+void EditBoxTest::pagesAndTheWheel()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, script);
+    QFETCH(int, notches);
+    Boxes boxes;
+    boxes.setText(text);
+    boxes.select(caret, caret);
+    boxes.keysToBoth(script);
+    Boxes::wheel(boxes.box(), notches);
+    Boxes::wheel(boxes.reference(), notches);
+    boxes.compare();
 }
 
 // Qt's box takes Ctrl+Y for redo only on desktops whose key bindings have it.
