@@ -814,7 +814,7 @@ QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument
     const QPointF point = argument.toPointF();
     switch (query) {
     case Qt::ImCursorRectangle:
-        return QRectF(caretRect());
+        return m_view.caretRect(selection.position, m_preedit.isEmpty() ? 0 : m_preeditCursor);
     case Qt::ImAnchorRectangle:
         return m_view.caretRect(selection.anchor);
     case Qt::ImCursorPosition:

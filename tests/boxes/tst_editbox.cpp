@@ -1,5 +1,6 @@
 #include "controls.h"
 #include "textbox.h"
+#include "textboxinsertion.h"
 #include "windowfont.h"
 
 #include <QApplication>
@@ -230,6 +231,20 @@ private slots:
     void selectionByMouse();
     void pagesAndTheWheel_data();
     void pagesAndTheWheel();
+    void selectionAndCaretShowWithTheFocus();
+
+    void clipboardInAndOut_data();
+    void clipboardInAndOut();
+    void copiesArePlainTextWithLineFeeds_data();
+    void copiesArePlainTextWithLineFeeds();
+    void textDropsGoInWhereDropped();
+    void contextMenuHasQtsEntries_data();
+    void contextMenuHasQtsEntries();
+
+    void inputMethodComposesChinese_data();
+    void inputMethodComposesChinese();
+    void inputMethodQueriesAnswerAsQtsBox_data();
+    void inputMethodQueriesAnswerAsQtsBox();
 };
 
 void EditBoxTest::looksAsQtsBox_data()
@@ -432,6 +447,251 @@ void EditBoxTest::pagesAndTheWheel()
     Boxes::wheel(boxes.box(), notches);
     Boxes::wheel(boxes.reference(), notches);
     boxes.compare();
+}
+
+void EditBoxTest::selectionAndCaretShowWithTheFocus()
+{
+    Boxes boxes;
+    boxes.setText(u"selected text\r\nand more"_s);
+    boxes.select(4, 17);
+    boxes.focus(boxes.box());
+    const QImage mine = boxes.box().grab().toImage();
+    boxes.focus(boxes.reference());
+    QCOMPARE(mine, boxes.reference().grab().toImage());
+    // Without the focus neither shows the selection.
+    boxes.compare();
+}
+
+void EditBoxTest::clipboardInAndOut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("script");
+
+    QTest::addRow("paste at the caret") << u"ab"_s << u"XY"_s << u"{Right}{Ctrl+V}"_s;
+    QTest::addRow("paste over a selection") << u"one two"_s << u"2"_s << u"{Ctrl+Right}{Shift+End}{Ctrl+V}"_s;
+    QTest::addRow("paste CR LF") << QString() << u"a\r\nb\r\n"_s << u"{Ctrl+V}"_s;
+    QTest::addRow("paste LF") << QString() << u"a\nb\n\nc"_s << u"{Ctrl+V}"_s;
+    QTest::addRow("paste lone CR") << QString() << u"a\rb\r"_s << u"{Ctrl+V}"_s;
+    QTest::addRow("paste paragraph separator") << QString() << u"a\u2029b"_s << u"{Ctrl+V}"_s;
+    QTest::addRow("paste Chinese, emoji, no-break space, NUL")
+        << u"[]"_s << QString(u"中文 😀\u00a0\0z"_s) << u"{Right}{Ctrl+V}"_s;
+    QTest::addRow("paste is one undo step") << u"ab"_s << u"x\ny\nz"_s << u"{Right}{Ctrl+V}{Ctrl+Z}"_s;
+    QTest::addRow("paste over a selection, undone") << u"one two"_s << u"x\ny"_s << u"{Shift+End}{Ctrl+V}{Ctrl+Z}"_s;
+    QTest::addRow("shift+insert pastes") << u"ab"_s << u"XY"_s << u"{Shift+Ins}"_s;
+    QTest::addRow("cut") << u"one two"_s << QString() << u"{Shift+Right}{Shift+Right}{Ctrl+X}"_s;
+    QTest::addRow("cut and paste back") << u"one two"_s << QString() << u"{Shift+End}{Ctrl+X}{Ctrl+V}{Ctrl+V}"_s;
+    QTest::addRow("cut is one undo step") << u"one two"_s << QString() << u"{Shift+End}{Ctrl+X}{Ctrl+Z}"_s;
+    QTest::addRow("copy and paste over lines")
+        << u"one\r\ntwo\r\nthree"_s << QString() << u"{Right}{Shift+Down}{Shift+Down}{Ctrl+C}{Ctrl+End}{Ctrl+V}"_s;
+}
+
+// The same clipboard for both boxes before each one's keys: what a box copies, the other pastes.
+void EditBoxTest::clipboardInAndOut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, script);
+    Boxes boxes;
+    boxes.setText(text);
+    for (QWidget *box : {static_cast<QWidget *>(&boxes.box()), static_cast<QWidget *>(&boxes.reference())}) {
+        QGuiApplication::clipboard()->setText(clipboard);
+        boxes.keys(*box, script);
+        if (box == &boxes.box())
+            QTRY_VERIFY(!boxes.box().findChild<TextBoxInsertion *>());
+    }
+    boxes.compare();
+}
+
+void EditBoxTest::copiesArePlainTextWithLineFeeds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selecting");
+    QTest::addColumn<QByteArray>("copied");
+
+    QTest::addRow("part of a line") << u"one two three"_s << u"{Ctrl+Right}{Ctrl+Shift+Right}"_s << QByteArray("two ");
+    QTest::addRow("over lines") << u"one\r\ntwo\r\nthree"_s << u"{Right}{Right}{Shift+Down}{Shift+Down}{Shift+Left}"_s
+                                << QByteArray("e\ntwo\nt");
+    QTest::addRow("Chinese and emoji") << u"中文😀\r\n"_s << u"{Shift+Down}"_s << QByteArray("中文😀\n");
+    QTest::addRow("all") << u"x\r\ny\r\n"_s << u"{Ctrl+A}"_s << QByteArray("x\ny\n");
+}
+
+// Selected by keys, which offers the selection to other programs as X11's selection, and copied.
+void EditBoxTest::copiesArePlainTextWithLineFeeds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, selecting);
+    QFETCH(QByteArray, copied);
+    Boxes boxes;
+    boxes.setText(text);
+    boxes.keys(boxes.box(), selecting);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData(QClipboard::Selection)->data(u"text/plain"_s), copied);
+    boxes.keys(boxes.box(), u"{Ctrl+C}"_s);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->formats(), QStringList{u"text/plain"_s});
+    QCOMPARE(data->data(u"text/plain"_s), copied);
+    QCOMPARE(data->text(), QString::fromUtf8(copied));
+}
+
+// A drop of text, as the platform delivers one from another program: in where it is dropped,
+// one undo step, the box's form.
+void EditBoxTest::textDropsGoInWhereDropped()
+{
+    Boxes boxes;
+    boxes.setText(u"first line\r\nsecond line"_s);
+    for (QWidget *box : {static_cast<QWidget *>(&boxes.box()), static_cast<QWidget *>(&boxes.reference())}) {
+        QWidget *target = box == &boxes.box() ? box : boxes.reference().viewport();
+        const QPoint at = target->mapFrom(box, QPoint(40, 22));
+        QMimeData data;
+        data.setText(u"dropped\ntext"_s);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QVERIFY(move.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+    boxes.compare();
+    boxes.keysToBoth(u"{Ctrl+Z}"_s);
+    boxes.compare();
+}
+
+void EditBoxTest::contextMenuHasQtsEntries_data()
+{
+    AddScriptColumns();
+    QTest::addRow("empty") << QString() << 0 << QString();
+    QTest::addRow("text, no selection") << u"text"_s << 2 << QString();
+    QTest::addRow("a selection") << u"text"_s << 0 << u"{Shift+End}"_s;
+    QTest::addRow("after typing") << u"text"_s << 4 << u"ab"_s;
+    QTest::addRow("after an undo") << u"text"_s << 4 << u"ab{Ctrl+Z}"_s;
+}
+
+// The entries, their order, texts and states, as Qt's box makes its menu.
+void EditBoxTest::contextMenuHasQtsEntries()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, script);
+    Boxes boxes;
+    boxes.setText(text);
+    boxes.select(caret, caret);
+    boxes.keysToBoth(script);
+    QGuiApplication::clipboard()->setText(u"on the clipboard"_s);
+    const auto entries = [](QMenu *menu) {
+        QStringList shown;
+        for (const QAction *action : menu->actions())
+            shown.append(action->isSeparator() ? u"-"_s : action->text() + (action->isEnabled() ? u""_s : u" (off)"_s));
+        delete menu;
+        return shown;
+    };
+    QCOMPARE(entries(boxes.box().createStandardContextMenu()), entries(boxes.reference().createStandardContextMenu()));
+}
+
+namespace {
+
+// An input method's event: the text composed so far, underlined with the caret at its end as
+// input methods show it, and the text committed, replacing what the replacement says.
+void Compose(QWidget &box, const QString &preedit, const QString &commit, int replaceFrom, int replaced)
+{
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    QList<QInputMethodEvent::Attribute> attributes{
+        {QInputMethodEvent::TextFormat, 0, int(preedit.size()), underline},
+        {QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant()},
+    };
+    QInputMethodEvent event(preedit, attributes);
+    if (!commit.isEmpty() || replaced > 0)
+        event.setCommitString(commit, replaceFrom, replaced);
+    QApplication::sendEvent(&box, &event);
+}
+
+} // namespace
+
+void EditBoxTest::inputMethodComposesChinese_data()
+{
+    AddScriptColumns();
+    QTest::addColumn<QStringList>("events"); // preedit|commit|replaceFrom|replaced each
+
+    QTest::addRow("composing") << u"前后"_s << 1 << QString() << QStringList{u"zh||0|0"_s, u"zhong||0|0"_s};
+    QTest::addRow("composed and committed")
+        << u"前后"_s << 1 << QString() << QStringList{u"zh||0|0"_s, u"zhong||0|0"_s, u"|中|0|0"_s};
+    QTest::addRow("two characters, one after the other")
+        << u"前后"_s << 1 << QString() << QStringList{u"zhong||0|0"_s, u"wen|中|0|0"_s, u"|文|0|0"_s};
+    QTest::addRow("over a selection") << u"一二三"_s << 0 << u"{Shift+Right}{Shift+Right}"_s
+                                      << QStringList{u"san||0|0"_s, u"|三|0|0"_s};
+    QTest::addRow("commit replacing the character before") << u"前后"_s << 1 << QString() << QStringList{u"|中|-1|1"_s};
+    QTest::addRow("commit replacing over a line break")
+        << u"前\r\n后"_s << 2 << QString() << QStringList{u"|中|-2|2"_s};
+    QTest::addRow("composing in a wrapped line")
+        << u"原始文本需剔除文本余下文本原始文本"_s << 7 << QString() << QStringList{u"zhongwenshurufa||0|0"_s};
+    QTest::addRow("committed, then undone")
+        << u"前后"_s << 1 << QString() << QStringList{u"zhong||0|0"_s, u"|中|0|0"_s, u"{Ctrl+Z}"_s};
+    QTest::addRow("typing after a commit, undone")
+        << u"前后"_s << 1 << QString() << QStringList{u"|中|0|0"_s, u"{a}{b}{Ctrl+Z}"_s};
+}
+
+// The same events of an input method to both boxes: the text being composed shows where Qt's box
+// shows it, and the commit goes in as Qt's does.
+void EditBoxTest::inputMethodComposesChinese()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, script);
+    QFETCH(QStringList, events);
+    Boxes boxes;
+    boxes.setText(text);
+    boxes.select(caret, caret);
+    boxes.keysToBoth(script);
+    for (QWidget *box : {static_cast<QWidget *>(&boxes.box()), static_cast<QWidget *>(&boxes.reference())}) {
+        boxes.focus(*box);
+        for (const QString &event : events) {
+            if (event.startsWith(u'{')) {
+                boxes.keys(*box, event);
+                continue;
+            }
+            const QStringList parts = event.split(u'|');
+            Compose(*box, parts[0], parts[1], parts[2].toInt(), parts[3].toInt());
+        }
+    }
+    boxes.compare();
+}
+
+void EditBoxTest::inputMethodQueriesAnswerAsQtsBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("caret");
+    const QString lines = u"第一行 one\r\n第二行 😀 two\r\nthird"_s;
+    QTest::addRow("start") << lines << 0 << 0;
+    QTest::addRow("in the second line") << lines << 12 << 12;
+    QTest::addRow("after an emoji") << lines << 15 << 15;
+    QTest::addRow("a selection in a line") << lines << 10 << 14;
+    QTest::addRow("a selection over lines") << lines << 2 << 14;
+    QTest::addRow("end") << lines << 24 << 24;
+}
+
+void EditBoxTest::inputMethodQueriesAnswerAsQtsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, caret);
+    Boxes boxes;
+    boxes.setText(text);
+    boxes.select(anchor, caret);
+    for (const Qt::InputMethodQuery query :
+         {Qt::ImEnabled, Qt::ImFont, Qt::ImCursorPosition, Qt::ImSurroundingText, Qt::ImCurrentSelection,
+          Qt::ImMaximumTextLength, Qt::ImAnchorPosition, Qt::ImHints, Qt::ImAbsolutePosition, Qt::ImTextBeforeCursor,
+          Qt::ImTextAfterCursor, Qt::ImReadOnly})
+        QCOMPARE(boxes.box().inputMethodQuery(query), boxes.reference().inputMethodQuery(query));
+    // Qt's box gives its rectangles in its viewport's coordinates, inside its frame.
+    const QPointF frame(boxes.box().frameWidth(), boxes.box().frameWidth());
+    QCOMPARE(boxes.box().inputMethodQuery(Qt::ImCursorRectangle).toRectF(),
+             boxes.reference().inputMethodQuery(Qt::ImCursorRectangle).toRectF().translated(frame));
+    QCOMPARE(boxes.box().inputMethodQuery(Qt::ImAnchorRectangle).toRectF(),
+             boxes.reference().inputMethodQuery(Qt::ImAnchorRectangle).toRectF().translated(frame));
 }
 
 // Qt's box takes Ctrl+Y for redo only on desktops whose key bindings have it.
