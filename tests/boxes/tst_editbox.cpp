@@ -182,10 +182,6 @@ public:
         if (!pictures)
             return;
         focus(*m_elsewhere);
-        if (m_box->grab().toImage() != m_reference->grab().toImage()) {
-            m_box->grab().save(u"/tmp/editbox/mine-%1.png"_s.arg(QTest::currentDataTag()));
-            m_reference->grab().save(u"/tmp/editbox/qts-%1.png"_s.arg(QTest::currentDataTag()));
-        }
         QCOMPARE(m_box->grab().toImage(), m_reference->grab().toImage());
     }
 
@@ -245,6 +241,12 @@ private slots:
     void inputMethodComposesChinese();
     void inputMethodQueriesAnswerAsQtsBox_data();
     void inputMethodQueriesAnswerAsQtsBox();
+
+    void aMillionLinesPastedAndUndone();
+    void aMillionLinesAppended();
+    void aLineOfMegabytes_data();
+    void aLineOfMegabytes();
+    void aRowStartsAtEachSegmentOfALongLine();
 };
 
 void EditBoxTest::looksAsQtsBox_data()
@@ -692,6 +694,129 @@ void EditBoxTest::inputMethodQueriesAnswerAsQtsBox()
              boxes.reference().inputMethodQuery(Qt::ImCursorRectangle).toRectF().translated(frame));
     QCOMPARE(boxes.box().inputMethodQuery(Qt::ImAnchorRectangle).toRectF(),
              boxes.reference().inputMethodQuery(Qt::ImAnchorRectangle).toRectF().translated(frame));
+}
+
+namespace {
+
+constexpr int LongWait = 120000; // ms: megabytes in a sanitizer build
+
+// A million lines of some twenty characters, a tenth of them Chinese, LF after each.
+QByteArray AMillionLines()
+{
+    QByteArray lines;
+    for (int i = 0; i < 1000000; ++i)
+        lines += (i % 10 == 3 ? u"第 %1 行，余下文本\n"_s : u"line %1 of the text\n"_s).arg(i).toUtf8();
+    return lines;
+}
+
+std::string InTheBox(QByteArray text)
+{
+    return text.replace("\n", "\r\n").toStdString();
+}
+
+bool CaretShows(const TextBox &box)
+{
+    return box.contentsRect().contains(box.caretRect());
+}
+
+} // namespace
+
+// Pasted, a million lines go in over several turns of the event loop as one undo step; the keys
+// that follow come after all of it.
+void EditBoxTest::aMillionLinesPastedAndUndone()
+{
+    Boxes boxes;
+    const QByteArray lines = AMillionLines();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(lines));
+    boxes.focus(boxes.box());
+    TextBox &box = boxes.box();
+    // Straight to the box: a key sent to the window also runs a turn of the event loop.
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(box.text().size() < std::size_t(lines.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(!box.findChild<TextBoxInsertion *>(), LongWait);
+    const std::string expected = InTheBox(lines);
+    QVERIFY(TextOf(box) == expected);
+    QVERIFY(CaretShows(box));
+
+    boxes.keys(box, u"{Ctrl+Z}"_s);
+    QCOMPARE(box.text().size(), std::size_t(0));
+    QVERIFY(!box.canUndo());
+    boxes.keys(box, u"{Ctrl+Shift+Z}"_s);
+    QVERIFY(TextOf(box) == expected);
+
+    // A key during a paste finishes it first, and goes after it.
+    boxes.keys(box, u"{Ctrl+A}"_s);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(box.text().size() < expected.size());
+    QTest::keyClick(&box, Qt::Key_Z);
+    QVERIFY(TextOf(box) == expected + "z");
+}
+
+// As a run appends them, in pieces of whole lines: at the end, the caret after them, shown, and
+// outside the history, which stays as it was.
+void EditBoxTest::aMillionLinesAppended()
+{
+    Boxes boxes;
+    TextBox &box = boxes.box();
+    boxes.keys(box, u"typed"_s);
+    const std::string lines = InTheBox(AMillionLines());
+    constexpr std::size_t Piece = std::size_t{32} * 1024;
+    for (std::size_t at = 0; at < lines.size();) {
+        std::size_t end = std::min(lines.size(), at + Piece);
+        end = lines.rfind("\r\n", end - 2) + 2;
+        box.append(std::string_view(lines).substr(at, end - at));
+        at = end;
+    }
+    QVERIFY(TextOf(box) == "typed\r\n" + lines);
+    QCOMPARE(box.selection().position, box.text().size());
+    QVERIFY(CaretShows(box));
+    boxes.keys(box, u"{Ctrl+Z}"_s);
+    QVERIFY(TextOf(box) == "\r\n" + lines);
+    QVERIFY(!box.canUndo());
+}
+
+void EditBoxTest::aLineOfMegabytes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QByteArray words;
+    while (words.size() < 4 * 1024 * 1024)
+        words += "word 中文 ";
+    QTest::addRow("a word of 4 MB") << QByteArray(4 * 1024 * 1024, 'x');
+    QTest::addRow("a line of 4 MB of words") << words;
+}
+
+// Shown, edited and moved through as any other line, laid out only around what is shown.
+void EditBoxTest::aLineOfMegabytes()
+{
+    QFETCH(QByteArray, line);
+    Boxes boxes;
+    TextBox &box = boxes.box();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("before\n" + line + "\nafter"));
+    boxes.keys(box, u"{Ctrl+V}"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.findChild<TextBoxInsertion *>(), LongWait);
+    boxes.keys(box, u"{Up}{End}"_s);
+    QVERIFY(CaretShows(box));
+    QCOMPARE(box.selection().position, std::size_t(8 + line.size()));
+    boxes.keys(box, u"z{Ctrl+Home}{Down}{Right}y{Down}{Down}{PgDown}{PgDown}"_s);
+    QVERIFY(CaretShows(box));
+    QVERIFY(TextOf(box) == "before\r\n" + line.left(1).toStdString() + "y" + line.mid(1).toStdString() + "z\r\nafter");
+    boxes.keys(box, u"{Ctrl+End}{Ctrl+Shift+Home}{Delete}"_s);
+    QVERIFY(TextOf(box).empty());
+}
+
+// Each segment of a long line is laid out on its own, so that a row starts where a segment
+// does, whatever one layout of the whole line would have made of it: Home on a segment's first
+// character stays there.
+void EditBoxTest::aRowStartsAtEachSegmentOfALongLine()
+{
+    Boxes boxes;
+    TextBox &box = boxes.box();
+    box.append(std::string(5 * BoxLayout::SegmentBytes / 2, 'x'));
+    for (const std::size_t edge : {BoxLayout::SegmentBytes, 2 * BoxLayout::SegmentBytes}) {
+        box.setSelection(edge + 1, edge + 1);
+        boxes.keys(box, u"{Home}"_s);
+        QCOMPARE(box.selection().position, edge);
+    }
 }
 
 // Qt's box takes Ctrl+Y for redo only on desktops whose key bindings have it.
