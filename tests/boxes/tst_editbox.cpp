@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -247,6 +248,10 @@ private slots:
     void aLineOfMegabytes_data();
     void aLineOfMegabytes();
     void aRowStartsAtEachSegmentOfALongLine();
+
+    // Last, as the only test that starts another program: under ThreadSanitizer, once QProcess
+    // has started one, this process's next new thread stops it.
+    void dragMovesTheSelection();
 };
 
 void EditBoxTest::looksAsQtsBox_data()
@@ -817,6 +822,49 @@ void EditBoxTest::aRowStartsAtEachSegmentOfALongLine()
         boxes.keys(box, u"{Home}"_s);
         QCOMPARE(box.selection().position, edge);
     }
+}
+
+// A real drag with the pointer of the X server: pressed on the selection, moved, released.
+void EditBoxTest::dragMovesTheSelection()
+{
+    Boxes boxes;
+    boxes.setText(u"one two three\r\nfour five"_s);
+    boxes.select(4, 8);
+    for (QWidget *box : {static_cast<QWidget *>(&boxes.box()), static_cast<QWidget *>(&boxes.reference())}) {
+        boxes.focus(*box);
+        const QPoint from = box->mapToGlobal(QPoint(40, 10));
+        const QPoint to = box->mapToGlobal(QPoint(40, 22));
+        QProcess pointer;
+        pointer.start(u"xdotool"_s, {u"mousemove"_s,
+                                     QString::number(from.x()),
+                                     QString::number(from.y()),
+                                     u"mousedown"_s,
+                                     u"1"_s,
+                                     u"mousemove"_s,
+                                     QString::number(from.x() + 10),
+                                     QString::number(from.y() + 4),
+                                     u"sleep"_s,
+                                     u"0.2"_s,
+                                     u"mousemove"_s,
+                                     QString::number(to.x()),
+                                     QString::number(to.y()),
+                                     u"sleep"_s,
+                                     u"0.2"_s,
+                                     u"mousemove"_s,
+                                     QString::number(to.x() + 1),
+                                     QString::number(to.y()),
+                                     u"sleep"_s,
+                                     u"0.2"_s,
+                                     u"mouseup"_s,
+                                     u"1"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(pointer.state(), QProcess::NotRunning, 10000);
+        QTRY_VERIFY(!QGuiApplication::mouseButtons());
+    }
+    boxes.compare();
+    // One step takes it back. (Where the caret then goes, today's box leaves to its own insertion.)
+    boxes.keysToBoth(u"{Ctrl+Z}"_s);
+    QCOMPARE(TextOf(boxes.box()), "one two three\r\nfour five");
+    QCOMPARE(TextOf(boxes.reference()), TextOf(boxes.box()));
 }
 
 // Qt's box takes Ctrl+Y for redo only on desktops whose key bindings have it.
