@@ -6,9 +6,11 @@
 // and a last line for scripts/bench. With --smoke: a small source, to show that it builds and
 // that the texts arrive whole.
 
-#include "benchwindow.h"
+#include "boxfloor.h"
 #include "listdata.h"
+#include "plainwindow.h"
 #include "smokerun.h"
+#include "testwindow.h"
 #include "turnwatch.h"
 
 #include <QApplication>
@@ -91,8 +93,8 @@ int main(int argc, char **argv)
     const std::size_t sourceLines = smoke ? 10'000 : 1'000'000;
 
     QApplication application(argc, argv);
-    const BenchWindow bench;
-    if (!bench.shown())
+    const TestWindow bench(PlainWindowDefinition());
+    if (!bench.exposed())
         return 2;
     QPlainTextEdit *source = &bench.box(Box::Source);
 

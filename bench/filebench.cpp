@@ -6,10 +6,12 @@
 // scripts/bench. With --smoke: a small file, to show that it builds and that the text arrives
 // whole.
 
-#include "benchwindow.h"
+#include "boxfloor.h"
 #include "listdata.h"
+#include "plainwindow.h"
 #include "processmemory.h"
 #include "smokerun.h"
+#include "testwindow.h"
 #include "turnwatch.h"
 
 #include <QApplication>
@@ -71,8 +73,8 @@ int main(int argc, char **argv)
     const std::size_t sourceLines = smoke ? 10'000 : 4'100'000;
 
     QApplication application(argc, argv);
-    const BenchWindow bench;
-    if (!bench.shown())
+    const TestWindow bench(PlainWindowDefinition());
+    if (!bench.exposed())
         return 2;
     QPlainTextEdit *source = &bench.box(Box::Source);
 

@@ -6,13 +6,15 @@
 // a last line for scripts/bench. With --smoke: small lists, to show that it builds and that
 // the box ends up with the core's result.
 
-#include "benchwindow.h"
+#include "boxfloor.h"
 #include "boxtext.h"
 #include "listdata.h"
+#include "plainwindow.h"
 #include "processmemory.h"
-#include "runrequests.h"
 #include "runremoval.h"
+#include "runrequests.h"
 #include "smokerun.h"
+#include "testwindow.h"
 #include "turnwatch.h"
 
 #include <QApplication>
@@ -180,13 +182,13 @@ int main(int argc, char **argv)
     const std::size_t removalLines = smoke ? 1'000 : 300'000;
 
     QApplication application(argc, argv);
-    const BenchWindow bench;
-    if (!bench.shown())
+    const TestWindow bench(PlainWindowDefinition());
+    if (!bench.exposed())
         return 2;
     QPlainTextEdit *source = &bench.box(Box::Source);
     QPlainTextEdit *removal = &bench.box(Box::Removal);
     QPlainTextEdit *result = &bench.box(Box::Result);
-    auto *start = bench.window().control<QPushButton>(StartButtonName());
+    QPushButton *start = &bench.start();
 
     const ListData data = GenerateLists(sourceLines, removalLines);
     const Text expected = RemainingText(data.source, data.removal);
@@ -212,8 +214,9 @@ int main(int argc, char **argv)
     std::vector<Sample> samples;
     samples.reserve(1 << 20);
     const std::size_t heapBefore = HeapBytesInUse();
-    ClickAndWait(*start, *result->document(), expectedShown.size(),
-                 [&] { samples.push_back({HeapBytesInUse(), result->document()->characterCount() - 1}); });
+    ClickAndWait(*start, *result->document(), expectedShown.size(), [&] {
+        samples.push_back({HeapBytesInUse(), result->document()->characterCount() - 1});
+    });
     Settle();
 
     const double floorMs = MeasureFloor(*result, expectedShown).ms;
@@ -227,8 +230,8 @@ int main(int argc, char **argv)
 
     double working = 0;
     for (const Sample &sample : samples) {
-        working = std::max(working, static_cast<double>(sample.heap) - static_cast<double>(heapBefore) -
-                                        BoxBytesAt(boxGrowth, sample.characters));
+        working = std::max(working, static_cast<double>(sample.heap) - static_cast<double>(heapBefore)
+                                        - BoxBytesAt(boxGrowth, sample.characters));
     }
 
     const double texts = static_cast<double>(data.source.size() + data.removal.size());
@@ -250,7 +253,8 @@ int main(int argc, char **argv)
     Row("peak resident during the run", Figure("%10.1f MB", Mb(peak)));
     Row("run adds at the peak, result box included", Figure("%10.1f MB", Mb(peak - residentBefore)));
     Row("result box's own share at the end", Figure("%10.1f MB", Mb(boxGrowth.back().heap)));
-    Row("run's own working memory at its peak", Figure("%10.1f MB", Mb(working)) + Figure(" = %.2fx texts", working / texts));
+    Row("run's own working memory at its peak",
+        Figure("%10.1f MB", Mb(working)) + Figure(" = %.2fx texts", working / texts));
     Row("resident after each run and clear of 编辑框3", MbList(cycles, &HeldMemory::resident));
     Row("heap in use after each run and clear", MbList(cycles, &HeldMemory::heap));
     Row("cycle growth of the heap, third to sixth cycle", Figure("%10.1f MB", Mb(cycleGrowth)));

@@ -2,36 +2,32 @@
 
 #include "chineseinterface.h"
 #include "fatalreport.h"
-#include "loadstartupwindow.h"
 #include "outofmemory.h"
-#include "uirequestpump.h"
+#include "programwindow.h"
 #include "uirequests.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QSocketNotifier>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <new>
 #include <string_view>
 
 namespace {
 
 // The program-wide state that EndProgram and ReportFatalError reach from any thread. It is
-// set once during start-up and never freed: a worker may still use it while the process ends.
-std::shared_ptr<UiRequests> g_requests;
-QPointer<MainWindow> g_window;
+// set once during start-up and never destroyed: a worker may still use it while the process
+// ends.
+ProgramWindow *g_program = nullptr;
 
 [[noreturn]] void EndOnThisThread(int exitCode)
 {
     // Workers that are still running find their requests dropped from here on.
-    g_requests->close();
-    delete g_window.data();
+    g_program->end();
     std::fflush(nullptr);
     // No destructors and no atexit handlers: a running worker could still reach them.
     _exit(exitCode);
@@ -55,7 +51,7 @@ void ShowRaisedReport()
         return;
     // The program ends with this box: the runs' requests still coming would only spend the
     // memory that the box and the main window need meanwhile.
-    g_requests->close();
+    g_program->requests()->close();
     QMessageBox *box = NewFatalBox(message);
     box->setWindowModality(Qt::NonModal);
     QObject::connect(box, &QMessageBox::finished, box, [] { EndOnThisThread(-1); });
@@ -75,9 +71,9 @@ void RunMessageLoop()
 void EndProgram(int exitCode)
 {
     if (!OnUiThread()) {
-        if (!g_requests)
+        if (!g_program)
             _exit(exitCode);
-        g_requests->post([exitCode] { EndOnThisThread(exitCode); });
+        g_program->requests()->post([exitCode] { EndOnThisThread(exitCode); });
         WaitForTheEnd();
     }
     EndOnThisThread(exitCode);
@@ -87,7 +83,7 @@ void ReportFatalError(const QString &message)
 {
     const QByteArray utf8 = message.toUtf8();
     RaiseFatalReport(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    if (!g_requests)
+    if (!g_program)
         EndWithoutTheBox();
     if (!OnUiThread())
         WaitForTheEnd();
@@ -127,18 +123,16 @@ void RunProgram(int argc, char **argv, const QString &programName, const WindowD
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     UseChineseInterface();
 
-    // The thread that runs this is the UI thread for the life of the process; the requests
-    // object records it. Nothing here needs initialising for embedded components on this
-    // platform, unlike the OLE start-up of other systems.
-    g_requests = std::make_shared<UiRequests>();
-    UiRequestPump pump(g_requests);
     QSocketNotifier raisedReport(FatalReportDescriptor(), QSocketNotifier::Read);
     QObject::connect(&raisedReport, &QSocketNotifier::activated, &raisedReport, &ShowRaisedReport);
 
-    const LoadedWindow loaded = LoadStartupWindow(window, g_requests);
-    if (!loaded.failure.isEmpty())
-        ReportFatalError(loaded.failure);
-    g_window = loaded.window;
+    // The thread that runs this is the UI thread for the life of the process; the window's
+    // requests record it. Nothing here needs initialising for embedded components on this
+    // platform, unlike the OLE start-up of other systems.
+    ProgramWindow program(window);
+    g_program = &program;
+    if (!program.failure().isEmpty())
+        ReportFatalError(program.failure());
     RunMessageLoop();
     EndProgram(0);
 }

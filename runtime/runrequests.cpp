@@ -2,7 +2,7 @@
 
 #include "boxtext.h"
 #include "finishinsertion.h"
-#include "mainwindow.h"
+#include "programwindow.h"
 #include "uirequests.h"
 
 #include <algorithm>
@@ -32,12 +32,12 @@ std::size_t InsertionLength(std::string_view text, std::size_t limit)
     return lineBreak == std::string_view::npos ? text.size() : lineBreak + LineBreak.size();
 }
 
-RunRequests::RunRequests(MainWindow &window)
+RunRequests::RunRequests(const ProgramWindow &window)
     : m_requests(window.requests())
-    , m_start(window.control(StartButtonName()))
+    , m_start(window.startButton())
 {
     for (Box box : {Box::Source, Box::Removal, Box::Result})
-        m_boxes[IndexOf(box)] = window.control<QPlainTextEdit>(BoxName(box));
+        m_boxes[IndexOf(box)] = window.box(box);
 }
 
 Text RunRequests::ReadText(Box box)

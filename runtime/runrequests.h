@@ -1,7 +1,7 @@
 #pragma once
 
+#include "box.h"
 #include "text.h"
-#include "windowdefinition.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-class MainWindow;
+class ProgramWindow;
 class UiRequests;
 
 // The window as one run sees it from its worker thread. Reads are blocking requests served on
@@ -25,7 +25,7 @@ class RunRequests final : public std::enable_shared_from_this<RunRequests>
 {
 public:
     // UI thread.
-    explicit RunRequests(MainWindow &window);
+    explicit RunRequests(const ProgramWindow &window);
 
     // A copy of the box's current text. Blocks until the UI thread has taken it.
     Text ReadText(Box box);

@@ -1,5 +1,6 @@
 #include "sharedrows.h"
 
+#include "box.h"
 #include "controls.h"
 #include "startclicked.h"
 
@@ -28,7 +29,8 @@ ControlDefinition StartButtonRow(const QRect &place)
     return {StartButtonName(), ControlKind::PushButton, MakePushButton, place, u"开始"_s, true};
 }
 
-EventBinding StartBinding()
+EventBinding StartBinding(StartButton startButton)
 {
-    return {StartButtonName(), WindowEvent::Click, StartClicked};
+    return {StartButtonName(), WindowEvent::Click,
+            [startButton](MainWindow &window) { StartClicked(window, startButton); }};
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "startbutton.h"
 #include "windowdefinition.h"
 
 #include <vector>
 
 // The rows that both editions' windows have alike: the three boxes and their column captions,
-// the Start button (at each edition's own place), and its click bound to the run.
+// the Start button (at each edition's own place), and its click bound to the run, with the
+// edition's policy for the button during a run.
 std::vector<ControlDefinition> BoxesAndCaption();
 ControlDefinition StartButtonRow(const QRect &place);
-EventBinding StartBinding();
+EventBinding StartBinding(StartButton startButton);

@@ -16,9 +16,9 @@ LoadedWindow LoadFailed(MainWindow *window, const QString &why)
 
 } // namespace
 
-LoadedWindow LoadStartupWindow(const WindowDefinition &definition, std::shared_ptr<UiRequests> requests)
+LoadedWindow LoadStartupWindow(const WindowDefinition &definition)
 {
-    auto *window = new MainWindow(definition, std::move(requests));
+    auto *window = new MainWindow(definition);
     // The window's own copy, whose rows its controls refer to.
     const WindowDefinition &own = window->definition();
 

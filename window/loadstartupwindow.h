@@ -5,10 +5,6 @@
 
 #include <QString>
 
-#include <memory>
-
-class UiRequests;
-
 // What came of loading the startup window: the window, or nullptr when the created handler
 // ended it; or, when the window could not be made, why, with window nullptr.
 struct LoadedWindow
@@ -23,4 +19,4 @@ struct LoadedWindow
 // what was built is deleted and the failure says why. The window is nullptr too when the
 // created handler ended it: deleted it, or closed it or asked for its deletion, both of which
 // would otherwise take effect only in the event loop.
-LoadedWindow LoadStartupWindow(const WindowDefinition &definition, std::shared_ptr<UiRequests> requests);
+LoadedWindow LoadStartupWindow(const WindowDefinition &definition);

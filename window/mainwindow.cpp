@@ -13,9 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-MainWindow::MainWindow(WindowDefinition definition, std::shared_ptr<UiRequests> requests)
+MainWindow::MainWindow(WindowDefinition definition)
     : m_definition(std::move(definition))
-    , m_requests(std::move(requests))
 {
     // A title bar with the system menu and the close button and nothing else. Qt turns these
     // flags into the Motif hints; the fixed size set when shown adds WM_NORMAL_HINTS with

@@ -10,13 +10,6 @@
 class MainWindow;
 class QWidget;
 
-// The boxes of the main window, as a run knows them.
-enum class Box { Source, Removal, Result };
-
-// Whether the Start button is held disabled while a run goes on (the full edition) or stays
-// enabled so that runs may overlap (the plain edition).
-enum class StartButton { StaysEnabled, DisabledDuringRun };
-
 // What a control is, for the code that treats one kind apart: the window's Esc leaves a web
 // pane's keys to its page, and the full edition's created handler finds its pane.
 enum class ControlKind { EditBox, Label, MultiLineLabel, PushButton, LinkBanner, WebPane };
@@ -55,11 +48,6 @@ struct WindowDefinition
     QString caption;
     QSize outerSize; // frame and title bar included
     bool escapeCloses;
-    StartButton startButton;
     std::vector<ControlDefinition> controls;
     std::vector<EventBinding> bindings;
 };
-
-// The controls that the shell's handlers address.
-QString BoxName(Box box);
-QString StartButtonName();

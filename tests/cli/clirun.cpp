@@ -1,9 +1,8 @@
 #include "clirun.h"
 
-#include <fcntl.h>
-#include <spawn.h>
+#include "childprocess.h"
+
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,39 +51,23 @@ CliRun RunCli(const std::vector<std::string> &arguments, const std::filesystem::
     // The captured streams live apart from `folder`, whose contents the tests check.
     const ScratchFolder streams;
     streams.write("in", input);
-    const std::string in = streams.path() / "in";
-    const std::string out = streams.path() / "out";
-    const std::string err = streams.path() / "err";
-
-    std::vector<char *> argv{const_cast<char *>(LINESIFT_CLI)};
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ChildSetUp setUp{folder, {}, {streams.path() / "in"}, {}, {streams.path() / "err"}};
     int closedPipe[2] = {-1, -1};
     if (output == StandardOutput::ClosedPipe) {
         if (pipe(closedPipe) != 0)
             throw std::runtime_error("pipe failed");
         close(closedPipe[0]);
-        posix_spawn_file_actions_adddup2(&actions, closedPipe[1], STDOUT_FILENO);
+        setUp.output.descriptor = closedPipe[1];
     } else {
-        const char *target = output == StandardOutput::FullDisk ? "/dev/full" : out.c_str();
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, target, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        setUp.output.file = output == StandardOutput::FullDisk ? "/dev/full" : streams.path() / "out";
     }
 
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, LINESIFT_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    std::vector<std::string> command{LINESIFT_CLI};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const std::optional<int> status = RunChild(command, setUp);
     if (closedPipe[1] >= 0)
         close(closedPipe[1]);
-    if (spawned != 0)
+    if (!status)
         throw std::runtime_error("could not start " LINESIFT_CLI);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, streams.read("out"), streams.read("err")};
+    return {*status, streams.read("out"), streams.read("err")};
 }

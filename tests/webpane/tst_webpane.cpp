@@ -1,6 +1,7 @@
 #include "fullwebwindow.h"
 #include "makersite.h"
 #include "numberedlines.h"
+#include "pageload.h"
 #include "pagescript.h"
 #include "platformkeys.h"
 #include "testserver.h"
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScreen>
-#include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -36,14 +36,6 @@ bool FocusIsInside(const QWidget &widget)
 QString ActiveElement(WebPane &pane)
 {
     return Evaluate(pane, u"document.activeElement ? document.activeElement.id : ''"_s).toString();
-}
-
-void LoadAndWait(WebPane &pane, const QString &address, bool expectedOk = true)
-{
-    QSignalSpy finished(&pane.view(), &QWebEngineView::loadFinished);
-    pane.loadPage(address);
-    QVERIFY(finished.wait(60000));
-    QCOMPARE(finished.last().first().toBool(), expectedOk);
 }
 
 // The menu that comes up for a right click at this place of the page; nullptr for none. Just

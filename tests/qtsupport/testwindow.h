@@ -1,29 +1,35 @@
 #pragma once
 
 #include "mainwindow.h"
-#include "uirequestpump.h"
+#include "programwindow.h"
+#include "startbutton.h"
 #include "windowdefinition.h"
 
 #include <QImage>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-
-#include <memory>
 
 // The full edition's own table with plain widgets standing in for its web pane and link banner
 // and a created handler that does nothing: the shell's tests need no browser engine, and
 // tests/webpane loads the real ones.
 WindowDefinition FullWindowWithStandIns();
 
-// A main window loaded as the program loads it, with the pump that serves its workers.
+// The window of the edition that a test's row names: "plain", or else the full one with
+// stand-ins.
+WindowDefinition EditionWindow(const QString &edition);
+
+// A main window loaded as the program loads it, through a ProgramWindow of its own, and shown
+// on the X server. When it goes, the runs' requests are closed before the window is deleted, as
+// at the program's end.
 class TestWindow
 {
 public:
+    // Fails the test when the window does not show.
     explicit TestWindow(const WindowDefinition &definition);
-    ~TestWindow();
 
-    MainWindow &window() const { return *m_window; }
+    // False when the window did not show: for a caller outside a test function.
+    bool exposed() const { return m_exposed; }
+    MainWindow &window() const { return *m_program.window(); }
     QPlainTextEdit &box(Box box) const;
     QPushButton &start() const;
 
@@ -38,8 +44,8 @@ public:
     void setText(Box box, const std::string &text) const;
 
 private:
-    std::unique_ptr<UiRequestPump> m_pump;
-    QPointer<MainWindow> m_window;
+    ProgramWindow m_program;
+    bool m_exposed = false;
 };
 
 // Asks for the window to be made the active one and waits until it is: until then no key

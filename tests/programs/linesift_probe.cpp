@@ -19,6 +19,7 @@
 #include "outofmemory.h"
 #include "plainwindow.h"
 #include "program.h"
+#include "programwindow.h"
 #include "runrequests.h"
 #include "startclicked.h"
 #include "uirequests.h"
@@ -48,10 +49,10 @@ void AskTheImpossible()
     delete[] memory;
 }
 
-void MeetFault(MainWindow &window, const char *fault, int count)
+void MeetFault(const ProgramWindow &window, const char *fault, int count)
 {
     const auto is = [fault](const char *name) { return std::strcmp(fault, name) == 0; };
-    QPlainTextEdit &result = *window.control<QPlainTextEdit>(BoxName(Box::Result));
+    QPlainTextEdit &result = *window.box(Box::Result);
     if (is("out-of-memory")) {
         StartWorker(AskTheImpossible);
     } else if (is("aligned-out-of-memory")) {
@@ -116,7 +117,9 @@ int main(int argc, char **argv)
         const auto meetFault = [fault, count](MainWindow &main) {
             auto *start = new QTimer(&main);
             start->setSingleShot(true);
-            QObject::connect(start, &QTimer::timeout, &main, [&main, fault, count] { MeetFault(main, fault, count); });
+            // Once the load has returned, the window's ProgramWindow knows it.
+            QObject::connect(start, &QTimer::timeout, &main,
+                             [&main, fault, count] { MeetFault(*ProgramWindow::of(main), fault, count); });
             start->start(0);
         };
         window.bindings.push_back({QString(), WindowEvent::Created, meetFault});

@@ -3,8 +3,7 @@
 #include "boxtext.h"
 #include "finishinsertion.h"
 #include "fullwindow.h"
-#include "loadstartupwindow.h"
-#include "uirequests.h"
+#include "plainwindow.h"
 
 #include <QScreen>
 #include <QTest>
@@ -23,28 +22,29 @@ WindowDefinition FullWindowWithStandIns()
     return FullWindowDefinition({banner, pane, [](MainWindow &) {}});
 }
 
-TestWindow::TestWindow(const WindowDefinition &definition)
-    : m_pump(std::make_unique<UiRequestPump>(std::make_shared<UiRequests>()))
-    , m_window(LoadStartupWindow(definition, m_pump->requests()).window)
+WindowDefinition EditionWindow(const QString &edition)
 {
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    return edition == u"plain"_s ? PlainWindowDefinition() : FullWindowWithStandIns();
 }
 
-TestWindow::~TestWindow()
+TestWindow::TestWindow(const WindowDefinition &definition)
+    : m_program(definition)
+    , m_exposed(m_program.window() && QTest::qWaitForWindowExposed(m_program.window()))
 {
-    // Runs still going find their requests dropped, as when the program ends.
-    m_pump->requests()->close();
-    delete m_window.data();
+    // Said for a caller outside a test function too, which QVERIFY reports nothing to.
+    if (!m_exposed)
+        qWarning("the main window did not show");
+    QVERIFY(m_exposed);
 }
 
 QPlainTextEdit &TestWindow::box(Box box) const
 {
-    return *m_window->control<QPlainTextEdit>(BoxName(box));
+    return *m_program.box(box);
 }
 
 QPushButton &TestWindow::start() const
 {
-    return *m_window->control<QPushButton>(StartButtonName());
+    return *window().control<QPushButton>(StartButtonName());
 }
 
 void TestWindow::clickStart() const
@@ -58,15 +58,16 @@ QImage TestWindow::shown(const QRect &area) const
     // client area has shrunk to fit the frame, and they show the controls elsewhere; so the
     // window must stand framed at its outer size and the picture must be the same twice in a
     // row, a few frames apart.
-    const auto framed = [this] {
-        return m_window->windowHandle()->frameMargins().top() > 0
-            && m_window->frameGeometry().size() == m_window->definition().outerSize;
+    const MainWindow *shownWindow = m_program.window();
+    const auto framed = [shownWindow] {
+        return shownWindow->windowHandle()->frameMargins().top() > 0
+               && shownWindow->frameGeometry().size() == shownWindow->definition().outerSize;
     };
     if (!QTest::qWaitFor(framed))
         qWarning("the window was not framed at its outer size");
     const auto grab = [&] {
-        return m_window->screen()
-            ->grabWindow(m_window->winId(), area.x(), area.y(), area.width(), area.height())
+        return shownWindow->screen()
+            ->grabWindow(shownWindow->winId(), area.x(), area.y(), area.width(), area.height())
             .toImage();
     };
     QImage picture = grab();

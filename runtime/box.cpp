@@ -1,4 +1,4 @@
-#include "windowdefinition.h"
+#include "box.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,9 +14,4 @@ QString BoxName(Box box)
     }
     Q_UNREACHABLE();
     return QString();
-}
-
-QString StartButtonName()
-{
-    return u"按钮1"_s;
 }
