@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 class QPaintDevice;
@@ -81,7 +82,11 @@ public:
         std::size_t segment = 0;
         int index = 0;
 
-        friend auto operator<=>(const Row &, const Row &) = default;
+        friend bool operator==(const Row &, const Row &) = default;
+        friend bool operator<(const Row &a, const Row &b)
+        {
+            return std::tie(a.line, a.segment, a.index) < std::tie(b.line, b.segment, b.index);
+        }
     };
 
     explicit BoxLayout(const TextBuffer &text);

@@ -36,7 +36,7 @@ BoxLayout::Row BoxView::topRow()
 void BoxView::setTop(const BoxLayout::Row &row)
 {
     const BoxLayout::Row last = lastTop();
-    m_top = m_layout.rowStart(row > last ? last : row);
+    m_top = m_layout.rowStart(last < row ? last : row);
 }
 
 qreal BoxView::topY() const
@@ -182,7 +182,7 @@ std::optional<qreal> BoxView::yOf(const BoxLayout::Row &wanted)
     const qreal reach = 2 * m_area.height();
     BoxLayout::Row row = topRow();
     qreal y = topY();
-    if (wanted >= row) {
+    if (!(wanted < row)) {
         while (row != wanted) {
             y += m_layout.height(row);
             const auto next = m_layout.below(row);

@@ -1,6 +1,5 @@
 #include "runrequests.h"
 
-#include "boxtext.h"
 #include "finishinsertion.h"
 #include "programwindow.h"
 #include "uirequests.h"
@@ -42,16 +41,15 @@ RunRequests::RunRequests(const ProgramWindow &window)
 
 Text RunRequests::ReadText(Box box)
 {
-    QString content;
+    // The box holds the run's form of the text: a copy of its bytes is all there is to it.
+    Text text;
     m_requests->call([&] {
-        if (QPlainTextEdit *edit = m_boxes[IndexOf(box)]) {
+        if (EditBox *edit = m_boxes[IndexOf(box)]) {
             FinishInsertion(*edit);
-            content = BoxContent(*edit);
+            text = edit->text().text();
         }
     });
-    // The conversion runs here on the worker, so a box of megabytes holds up the UI thread
-    // only for the copy.
-    return TextOfBoxContent(content);
+    return text;
 }
 
 void RunRequests::AppendText(Box box, std::string_view text)
@@ -115,8 +113,10 @@ void RunRequests::flush()
         const Segment &segment = m_inHand.front();
         const std::string_view rest = std::string_view(segment.text).substr(m_inHandOffset);
         const std::size_t length = InsertionLength(rest, InsertionLimit);
-        if (QPlainTextEdit *box = m_boxes[IndexOf(segment.box)])
-            AppendToBox(*box, rest.substr(0, length));
+        if (EditBox *edit = m_boxes[IndexOf(segment.box)]) {
+            FinishInsertion(*edit);
+            edit->append(rest.substr(0, length));
+        }
         m_inHandOffset += length;
         if (m_inHandOffset == segment.text.size()) {
             m_inHand.pop_front();

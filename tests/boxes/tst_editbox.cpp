@@ -1,6 +1,6 @@
 #include "controls.h"
-#include "textbox.h"
-#include "textboxinsertion.h"
+#include "editbox.h"
+#include "steppedinsertion.h"
 #include "windowfont.h"
 
 #include <QApplication>
@@ -29,13 +29,33 @@ std::string TextOf(const QPlainTextEdit &box)
     return text.toStdString();
 }
 
-std::string TextOf(const TextBox &box)
+std::string TextOf(const EditBox &box)
 {
     return box.text().text();
 }
 
-// A window with the new box and Qt's box of today's windows side by side, each as the windows'
-// table makes a box, and a button to take the focus away from both.
+// Qt's own box as the windows had it: wrapped at its edge, at word boundaries or anywhere, no
+// scroll bars, a sunken frame, black on white, its selection shown only while it has the focus.
+QPlainTextEdit *MakeQtsBox(QWidget *parent)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    box->setTabChangesFocus(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    box->setPalette(palette);
+    return box;
+}
+
+// A window with a box as the windows' table makes one and Qt's box side by side, and a button to
+// take the focus away from both.
 class Boxes
 {
 public:
@@ -43,14 +63,9 @@ public:
     {
         m_window.setFont(WindowFont());
         m_window.resize(400, 220);
-        m_box = new TextBox(&m_window);
-        m_box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        QPalette palette = m_box->palette();
-        palette.setColor(QPalette::Base, Qt::white);
-        palette.setColor(QPalette::Text, Qt::black);
-        m_box->setPalette(palette);
+        m_box = static_cast<EditBox *>(MakeEditBox(ControlDefinition{}, &m_window));
         m_box->setGeometry(16, 8, 104, 184);
-        m_reference = static_cast<QPlainTextEdit *>(MakeEditBox(ControlDefinition{}, &m_window));
+        m_reference = MakeQtsBox(&m_window);
         m_reference->setGeometry(140, 8, 104, 184);
         m_elsewhere = new QPushButton(u"elsewhere"_s, &m_window);
         m_elsewhere->setGeometry(264, 8, 100, 30);
@@ -60,7 +75,7 @@ public:
     }
 
     QWidget &window() { return m_window; }
-    TextBox &box() const { return *m_box; }
+    EditBox &box() const { return *m_box; }
     QPlainTextEdit &reference() const { return *m_reference; }
 
     // The same text in both, the caret at its start; text has CR LF breaks.
@@ -188,7 +203,7 @@ public:
 
 private:
     QWidget m_window;
-    TextBox *m_box;
+    EditBox *m_box;
     QPlainTextEdit *m_reference;
     QPushButton *m_elsewhere;
 };
@@ -222,7 +237,8 @@ private slots:
     void caretAndSelectionByKeys();
     void undoAndRedo_data();
     void undoAndRedo();
-    void redoWithCtrlYToo();
+    void intendedDifferences_data();
+    void intendedDifferences();
 
     void selectionByMouse_data();
     void selectionByMouse();
@@ -285,7 +301,6 @@ void EditBoxTest::typingAndBreaks_data()
     QTest::addRow("many lines, scrolled") << QString() << 0
                                           << u"a{Return}b{Return}c{Return}d{Return}e{Return}f{Return}g{Return}h{Return}"
                                              "i{Return}j{Return}k{Return}l{Return}m{Return}n{Return}o{Return}p"_s;
-    QTest::addRow("no tab, ever") << u"ab"_s << 1 << u"{Ctrl+Tab}{Alt+Tab}{Ctrl+Shift+Tab}"_s;
 }
 
 void EditBoxTest::typingAndBreaks()
@@ -505,7 +520,7 @@ void EditBoxTest::clipboardInAndOut()
         QGuiApplication::clipboard()->setText(clipboard);
         boxes.keys(*box, script);
         if (box == &boxes.box())
-            QTRY_VERIFY(!boxes.box().findChild<TextBoxInsertion *>());
+            QTRY_VERIFY(!boxes.box().findChild<SteppedInsertion *>());
     }
     boxes.compare();
 }
@@ -719,7 +734,7 @@ std::string InTheBox(QByteArray text)
     return text.replace("\n", "\r\n").toStdString();
 }
 
-bool CaretShows(const TextBox &box)
+bool CaretShows(const EditBox &box)
 {
     return box.contentsRect().contains(box.caretRect());
 }
@@ -734,11 +749,11 @@ void EditBoxTest::aMillionLinesPastedAndUndone()
     const QByteArray lines = AMillionLines();
     QGuiApplication::clipboard()->setText(QString::fromUtf8(lines));
     boxes.focus(boxes.box());
-    TextBox &box = boxes.box();
+    EditBox &box = boxes.box();
     // Straight to the box: a key sent to the window also runs a turn of the event loop.
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(box.text().size() < std::size_t(lines.size()));
-    QTRY_VERIFY_WITH_TIMEOUT(!box.findChild<TextBoxInsertion *>(), LongWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.findChild<SteppedInsertion *>(), LongWait);
     const std::string expected = InTheBox(lines);
     QVERIFY(TextOf(box) == expected);
     QVERIFY(CaretShows(box));
@@ -762,7 +777,7 @@ void EditBoxTest::aMillionLinesPastedAndUndone()
 void EditBoxTest::aMillionLinesAppended()
 {
     Boxes boxes;
-    TextBox &box = boxes.box();
+    EditBox &box = boxes.box();
     boxes.keys(box, u"typed"_s);
     const std::string lines = InTheBox(AMillionLines());
     constexpr std::size_t Piece = std::size_t{32} * 1024;
@@ -784,9 +799,9 @@ void EditBoxTest::aLineOfMegabytes_data()
 {
     QTest::addColumn<QByteArray>("line");
     QByteArray words;
-    while (words.size() < 4 * 1024 * 1024)
+    while (words.size() < qsizetype{4} * 1024 * 1024)
         words += "word 中文 ";
-    QTest::addRow("a word of 4 MB") << QByteArray(4 * 1024 * 1024, 'x');
+    QTest::addRow("a word of 4 MB") << QByteArray(qsizetype{4} * 1024 * 1024, 'x');
     QTest::addRow("a line of 4 MB of words") << words;
 }
 
@@ -795,10 +810,10 @@ void EditBoxTest::aLineOfMegabytes()
 {
     QFETCH(QByteArray, line);
     Boxes boxes;
-    TextBox &box = boxes.box();
+    EditBox &box = boxes.box();
     QGuiApplication::clipboard()->setText(QString::fromUtf8("before\n" + line + "\nafter"));
     boxes.keys(box, u"{Ctrl+V}"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!box.findChild<TextBoxInsertion *>(), LongWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.findChild<SteppedInsertion *>(), LongWait);
     boxes.keys(box, u"{Up}{End}"_s);
     QVERIFY(CaretShows(box));
     QCOMPARE(box.selection().position, std::size_t(8 + line.size()));
@@ -815,7 +830,7 @@ void EditBoxTest::aLineOfMegabytes()
 void EditBoxTest::aRowStartsAtEachSegmentOfALongLine()
 {
     Boxes boxes;
-    TextBox &box = boxes.box();
+    EditBox &box = boxes.box();
     box.append(std::string(5 * BoxLayout::SegmentBytes / 2, 'x'));
     for (const std::size_t edge : {BoxLayout::SegmentBytes, 2 * BoxLayout::SegmentBytes}) {
         box.setSelection(edge + 1, edge + 1);
@@ -867,12 +882,33 @@ void EditBoxTest::dragMovesTheSelection()
     QCOMPARE(TextOf(boxes.reference()), TextOf(boxes.box()));
 }
 
-// Qt's box takes Ctrl+Y for redo only on desktops whose key bindings have it.
-void EditBoxTest::redoWithCtrlYToo()
+void EditBoxTest::intendedDifferences_data()
 {
+    AddScriptColumns();
+    QTest::addColumn<QByteArray>("held");
+    // Qt's box takes Ctrl+Y for redo only on desktops whose key bindings have it.
+    QTest::addRow("ctrl+y redoes") << QString() << 0 << u"ab{Return}cd{Ctrl+Z}{Ctrl+Z}{Ctrl+Y}"_s
+                                   << QByteArray("ab\r\n");
+    // Qt's box types a tab with Ctrl or Alt held.
+    QTest::addRow("no tab, ever") << u"ab"_s << 1 << u"{Ctrl+Tab}{Alt+Tab}{Ctrl+Shift+Tab}"_s << QByteArray("ab");
+    // Qt's box puts in a line separator, a break inside its paragraph; a box has one form of
+    // line break.
+    QTest::addRow("shift+enter breaks the line") << u"ab"_s << 1 << u"{Shift+Return}{Home}x"_s << QByteArray("a\r\nxb");
+}
+
+// Where the box does what Qt's box does not, on purpose. (aRowStartsAtEachSegmentOfALongLine is
+// another.)
+void EditBoxTest::intendedDifferences()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, script);
+    QFETCH(QByteArray, held);
     Boxes boxes;
-    boxes.keys(boxes.box(), u"ab{Return}cd{Ctrl+Z}{Ctrl+Z}{Ctrl+Y}"_s);
-    QCOMPARE(TextOf(boxes.box()), "ab\r\n");
+    boxes.setText(text);
+    boxes.select(caret, caret);
+    boxes.keys(boxes.box(), script);
+    QCOMPARE(QByteArray::fromStdString(TextOf(boxes.box())), held);
 }
 
 QTEST_MAIN(EditBoxTest)

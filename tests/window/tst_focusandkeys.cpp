@@ -1,8 +1,9 @@
-#include "platformkeys.h"
 #include "plainwindow.h"
+#include "platformkeys.h"
 #include "testwindow.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -177,8 +178,7 @@ void FocusAndKeysTest::controlOutsideTheCycleIsPassedBy()
 
     // Out of the cycle, it still takes the focus from a click.
     QWidget *control = window.window().control(outside);
-    auto *box = qobject_cast<QPlainTextEdit *>(control);
-    QTest::mouseClick(box ? box->viewport() : control, Qt::LeftButton);
+    QTest::mouseClick(control, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), control);
 }
 
@@ -219,8 +219,10 @@ void FocusAndKeysTest::enterInABoxBreaksTheLine_data()
     QTest::addColumn<int>("key");
     for (const QString &edition : {u"plain"_s, u"full"_s}) {
         for (Box box : {Box::Source, Box::Removal, Box::Result}) {
-            QTest::addRow("%s: %s, return", qPrintable(edition), qPrintable(BoxName(box))) << edition << int(box) << int(Qt::Key_Return);
-            QTest::addRow("%s: %s, enter", qPrintable(edition), qPrintable(BoxName(box))) << edition << int(box) << int(Qt::Key_Enter);
+            QTest::addRow("%s: %s, return", qPrintable(edition), qPrintable(BoxName(box)))
+                << edition << int(box) << int(Qt::Key_Return);
+            QTest::addRow("%s: %s, enter", qPrintable(edition), qPrintable(BoxName(box)))
+                << edition << int(box) << int(Qt::Key_Enter);
         }
     }
 }
