@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -90,6 +92,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 2;
         }
+        // On the disk, as a user's file is: the kernel's writing back of 100 MB just written
+        // would hold up the first reads of the open by 100 ms.
+        file.flush();
+        fdatasync(file.handle());
     }
     const Figures open = Drop(*source, path);
     const bool whole = source->text().text() == bytes;

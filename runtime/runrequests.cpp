@@ -8,9 +8,10 @@
 
 namespace {
 
-// Small enough that one insertion takes a few milliseconds (256 KiB took 20-40 ms with a
-// million lines in the box), large enough that the box's fixed cost of about a millisecond an
-// insertion stays small (16 KiB made the run half as slow again).
+// An insertion into a box of a million lines takes some tens of microseconds, so a turn of the
+// UI thread takes many of them within the pump's budget, and input and painting come between
+// turns. Insertions of 256 KiB made the window's run no faster than these (0.3-0.6 s for
+// 1M x 300k lines either way, on a shared machine).
 constexpr std::size_t InsertionLimit = std::size_t{32} * 1024;
 
 std::size_t IndexOf(Box box)
