@@ -40,8 +40,6 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-} // namespace
-
 bool IsValidUtf8(std::string_view bytes)
 {
     const auto *at = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -77,6 +75,8 @@ bool IsValidUtf8(std::string_view bytes)
     }
     return true;
 }
+
+} // namespace
 
 void AppendInBoxForm(std::string &out, std::string_view utf8)
 {

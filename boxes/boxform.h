@@ -23,5 +23,3 @@ std::size_t WholeLength(std::string_view text, std::size_t limit, bool moreToCom
 
 // A text in the box's form with LF for each line break, as the boxes' copies carry it.
 std::string WithLineFeeds(std::string text);
-
-bool IsValidUtf8(std::string_view bytes);

@@ -248,6 +248,8 @@ private slots:
 
     void clipboardInAndOut_data();
     void clipboardInAndOut();
+    void bytesOfOtherProgramsTakeTheBoxsForm_data();
+    void bytesOfOtherProgramsTakeTheBoxsForm();
     void copiesArePlainTextWithLineFeeds_data();
     void copiesArePlainTextWithLineFeeds();
     void textDropsGoInWhereDropped();
@@ -523,6 +525,43 @@ void EditBoxTest::clipboardInAndOut()
             QTRY_VERIFY(!boxes.box().findChild<SteppedInsertion *>());
     }
     boxes.compare();
+}
+
+void EditBoxTest::bytesOfOtherProgramsTakeTheBoxsForm_data()
+{
+    QTest::addColumn<QByteArray>("offered"); // as X11's UTF8_STRING
+    QTest::addColumn<QByteArray>("held");
+    const QByteArray replacement("\xEF\xBF\xBD");
+    QTest::addRow("UTF-8 as it is") << QByteArray("中文 \xF0\x9F\x98\x80") << QByteArray("中文 \xF0\x9F\x98\x80");
+    QTest::addRow("line breaks of every form") << QByteArray("a\rb\nc\r\nd\xE2\x80\xA8"
+                                                             "e\xE2\x80\xA9"
+                                                             "f")
+                                               << QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf");
+    QTest::addRow("a byte that starts nothing") << QByteArray("a\x80"
+                                                              "b")
+                                                << "a" + replacement + "b";
+    QTest::addRow("a character cut at the end") << QByteArray("a\xE4\xB8") << "a" + replacement + replacement;
+    QTest::addRow("an overlong form") << QByteArray("a\xC0\xAF"
+                                                    "b")
+                                      << "a" + replacement + replacement + "b";
+    QTest::addRow("a surrogate") << QByteArray("a\xED\xA0\x80"
+                                               "b")
+                                 << "a" + replacement + replacement + replacement + "b";
+}
+
+// What another program offers goes in as Qt would read it, in the box's form: a box holds valid
+// UTF-8 with CR LF only.
+void EditBoxTest::bytesOfOtherProgramsTakeTheBoxsForm()
+{
+    QFETCH(QByteArray, offered);
+    QFETCH(QByteArray, held);
+    Boxes boxes;
+    auto *data = new QMimeData;
+    data->setData(u"UTF8_STRING"_s, offered);
+    data->setText(u"not this"_s);
+    QGuiApplication::clipboard()->setMimeData(data);
+    boxes.keys(boxes.box(), u"{Ctrl+V}"_s);
+    QCOMPARE(QByteArray::fromStdString(TextOf(boxes.box())), held);
 }
 
 void EditBoxTest::copiesArePlainTextWithLineFeeds_data()
