@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -136,6 +138,9 @@ int main(int argc, char **argv)
 
     const Text text = GenerateLists(sourceLines, 1).source;
     const QByteArray bytes = OnTheClipboard(text);
+    // The generator's million small strings, freed, would be gathered up by the C library's
+    // allocator at the paste's first bigger allocation: the generator's cost, not the paste's.
+    malloc_trim(0);
     const PasteFigures paste = Paste(*source, bytes, text.size(), smoke ? 1 : 3);
     const bool pastedWhole = source->text().text() == text;
     const double undoMs = KeyMs(*source, Qt::Key_Z, Qt::ControlModifier);

@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include <unistd.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -92,11 +92,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 2;
         }
-        // On the disk, as a user's file is: the kernel's writing back of 100 MB just written
-        // would hold up the first reads of the open by 100 ms.
-        file.flush();
-        fdatasync(file.handle());
     }
+    // The generator's millions of small strings, freed, would be gathered up by the C library's
+    // allocator at the open's first bigger allocation, 100 ms of it: that is the generator's
+    // cost, not the open's.
+    malloc_trim(0);
     const Figures open = Drop(*source, path);
     const bool whole = source->text().text() == bytes;
     const double fileBytes = static_cast<double>(bytes.size());
