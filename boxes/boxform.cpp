@@ -115,8 +115,19 @@ std::size_t WholeLength(std::string_view text, std::size_t limit, bool moreToCom
         // Bytes that are no UTF-8 at all go in wherever they are cut.
         if (length == 0)
             length = cut;
-    } else if (moreToCome && length > 0 && text[length - 1] == '\r') {
-        --length;
+    } else if (moreToCome) {
+        // A character or a line break that the next piece may complete waits for it.
+        std::size_t lead = length;
+        while (lead > 0 && length - lead < 4 && IsContinuation(static_cast<unsigned char>(text[lead - 1])))
+            --lead;
+        if (lead > 0) {
+            const auto byte = static_cast<unsigned char>(text[lead - 1]);
+            const std::size_t needs = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (length - (lead - 1) < needs)
+                length = lead - 1;
+        }
+        if (length > 0 && text[length - 1] == '\r')
+            --length;
     }
     return length;
 }

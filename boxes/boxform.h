@@ -18,7 +18,8 @@ std::string InBoxForm(QStringView text);
 
 // How much of a text that arrives in pieces can go into the box now: at most limit bytes, ending
 // on a character boundary and not between a CR and the LF that may come after it. With more to
-// come, a CR at the end waits; with none, all of the text is whole.
+// come, a CR or a character left open at the end waits for the next piece; with none, all of
+// the text is whole.
 std::size_t WholeLength(std::string_view text, std::size_t limit, bool moreToCome);
 
 // A text in the box's form with LF for each line break, as the boxes' copies carry it.

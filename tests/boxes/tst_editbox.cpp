@@ -266,6 +266,8 @@ private slots:
     void aLineOfMegabytes_data();
     void aLineOfMegabytes();
     void aRowStartsAtEachSegmentOfALongLine();
+    void piecesCutAnywhereGoInWhole_data();
+    void piecesCutAnywhereGoInWhole();
 
     // Last, as the only test that starts another program: under ThreadSanitizer, once QProcess
     // has started one, this process's next new thread stops it.
@@ -919,6 +921,35 @@ void EditBoxTest::dragMovesTheSelection()
     boxes.keysToBoth(u"{Ctrl+Z}"_s);
     QCOMPARE(TextOf(boxes.box()), "one two three\r\nfour five");
     QCOMPARE(TextOf(boxes.reference()), TextOf(boxes.box()));
+}
+
+void EditBoxTest::piecesCutAnywhereGoInWhole_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QByteArray>("held");
+    QTest::addRow("a character cut in two") << QByteArrayList{"a\xE4", "\xB8\xAD b"} << QByteArray("a中 b");
+    QTest::addRow("a character cut in three") << QByteArrayList{"\xF0\x9F", "\x98", "\x80"} << QByteArray("😀");
+    QTest::addRow("CR LF cut in two") << QByteArrayList{"a\r", "\nb"} << QByteArray("a\r\nb");
+    QTest::addRow("a CR alone at the end") << QByteArrayList{"a", "b\r"} << QByteArray("ab\r\n");
+    QTest::addRow("a line separator cut") << QByteArrayList{"a\xE2\x80", "\xA8"
+                                                                         "b"}
+                                          << QByteArray("a\r\nb");
+}
+
+// A text that comes in pieces, as a file's blocks or a transfer's do, goes in as if given whole.
+void EditBoxTest::piecesCutAnywhereGoInWhole()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QByteArray, held);
+    Boxes boxes;
+    SteppedInsertion &insertion = boxes.box().startInsertion();
+    for (const QByteArray &piece : pieces) {
+        insertion.add(piece.toStdString());
+        insertion.step();
+    }
+    insertion.end();
+    boxes.box().finishInsertion();
+    QCOMPARE(QByteArray::fromStdString(TextOf(boxes.box())), held);
 }
 
 void EditBoxTest::intendedDifferences_data()
