@@ -5,6 +5,7 @@
 #include "boxmimedata.h"
 #include "steppedinsertion.h"
 #include "utf16offsets.h"
+#include "x11selectionread.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -94,6 +95,22 @@ QString ShortcutText(QKeySequence::StandardKey key)
 QString QtText(const char *text)
 {
     return QCoreApplication::translate("QWidgetTextControl", text);
+}
+
+// The bytes as the data offers them, without a round trip through UTF-16 where the platform
+// gives UTF-8: X11's UTF8_STRING, or the MIME type with its charset.
+std::string TextOf(const QMimeData &data)
+{
+    if (!data.hasText())
+        return {};
+    if (const auto *own = qobject_cast<const BoxMimeData *>(&data))
+        return own->boxText();
+    QByteArray utf8 = data.data(u"UTF8_STRING"_s);
+    if (utf8.isEmpty())
+        utf8 = data.data(u"text/plain;charset=utf-8"_s);
+    if (utf8.isEmpty())
+        utf8 = data.text().toUtf8();
+    return std::string(utf8.constData(), std::size_t(utf8.size()));
 }
 
 } // namespace
@@ -224,6 +241,15 @@ void EditBox::paste(QClipboard::Mode mode)
 {
     if (m_readOnly)
         return;
+    // Another X11 program's text comes in the background; Qt's read of it would freeze the
+    // window for as long as the transfer takes.
+    if (X11SelectionRead *read = X11SelectionRead::start(mode, this)) {
+        startInsertion().takeFrom(read, [mode] {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+            return data ? TextOf(*data) : std::string();
+        });
+        return;
+    }
     if (const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode))
         insertFromMimeData(*data, m_editor.selection().start(), m_editor.selection().end());
 }
@@ -239,21 +265,7 @@ void EditBox::offerSelection()
 
 void EditBox::insertFromMimeData(const QMimeData &data, std::size_t from, std::size_t to)
 {
-    if (!data.hasText())
-        return;
-    // The bytes as another program offers them, without a round trip through UTF-16 where the
-    // platform gives UTF-8: X11's UTF8_STRING, or the MIME type with its charset.
-    std::string bytes;
-    if (const auto *own = qobject_cast<const BoxMimeData *>(&data)) {
-        bytes = own->boxText();
-    } else {
-        QByteArray utf8 = data.data(u"UTF8_STRING"_s);
-        if (utf8.isEmpty())
-            utf8 = data.data(u"text/plain;charset=utf-8"_s);
-        if (utf8.isEmpty())
-            utf8 = data.text().toUtf8();
-        bytes.assign(utf8.constData(), std::size_t(utf8.size()));
-    }
+    std::string bytes = TextOf(data);
     if (bytes.empty())
         return;
     m_editor.select(from, to);
@@ -601,9 +613,8 @@ void EditBox::mouseReleaseEvent(QMouseEvent *event)
         edited();
     } else if (event->button() == Qt::MiddleButton && !m_readOnly
                && QGuiApplication::clipboard()->supportsSelection()) {
-        const std::size_t at = offsetAt(point);
-        if (const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection))
-            insertFromMimeData(*data, at, at);
+        m_editor.moveTo(offsetAt(point), false);
+        paste(QClipboard::Selection);
         edited();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "boxform.h"
 #include "editbox.h"
+#include "x11selectionread.h"
 
 #include <QElapsedTimer>
 
@@ -38,6 +39,19 @@ void SteppedInsertion::end()
     deleteWhenDone();
 }
 
+void SteppedInsertion::takeFrom(X11SelectionRead *read, std::function<std::string()> otherwise)
+{
+    read->setParent(this);
+    m_read = read;
+    connect(read, &X11SelectionRead::arrived, this,
+            [this](const QByteArray &piece) { add(std::string(piece.constData(), std::size_t(piece.size()))); });
+    connect(read, &X11SelectionRead::ended, this, [this, otherwise = std::move(otherwise)](bool refused) {
+        if (refused)
+            add(otherwise());
+        end();
+    });
+}
+
 void SteppedInsertion::step()
 {
     if (!insertStep())
@@ -50,6 +64,8 @@ void SteppedInsertion::step()
 
 void SteppedInsertion::finish()
 {
+    if (m_read)
+        m_read->finish();
     if (m_pieces.empty())
         return;
     while (insertStep()) {

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 
 class EditBox;
+class X11SelectionRead;
 
 // Inserts a text into a box in place of a stretch of it, in steps of bounded size over several
 // turns of the event loop, so that the window keeps answering while megabytes go in. The text is
@@ -32,10 +35,13 @@ public:
     void add(std::string piece);
     // No more text is to come.
     void end();
+    // The text comes from another program's selection as it hands it over, or from otherwise
+    // where it refuses. The insertion takes the read as its child.
+    void takeFrom(X11SelectionRead *read, std::function<std::string()> otherwise);
 
     // Inserts the next step's text now, the rest in later turns.
     void step();
-    // Inserts all the text given so far now.
+    // Inserts all the text given so far now, and first waits for the rest of a selection read.
     void finish();
 
 private:
@@ -50,5 +56,6 @@ private:
     std::size_t m_pieceOffset = 0;
     bool m_started = false;
     bool m_ended = false;
+    QPointer<X11SelectionRead> m_read;
     QTimer m_nextTurn;
 };

@@ -40,16 +40,22 @@ std::string HeldBy(const EditBox &box)
     return box.text().text();
 }
 
-// Another program that owns the X clipboard with these bytes as text, as a user's editor would.
+// Another program that owns the X clipboard, or X11's selection, with these bytes as text, as a
+// user's editor would: as UTF8_STRING, or only as the target given.
 class ClipboardOwner
 {
 public:
-    explicit ClipboardOwner(const QByteArray &bytes)
+    explicit ClipboardOwner(const QByteArray &bytes, QClipboard::Mode mode = QClipboard::Clipboard,
+                            const QString &target = {})
     {
-        m_xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-in"_s, u"-quiet"_s});
+        QStringList arguments{u"-selection"_s, mode == QClipboard::Clipboard ? u"clipboard"_s : u"primary"_s, u"-in"_s,
+                              u"-quiet"_s};
+        if (!target.isEmpty())
+            arguments << u"-target"_s << target;
+        m_xclip.start(u"xclip"_s, arguments);
         m_xclip.write(bytes);
         m_xclip.closeWriteChannel();
-        m_owns = QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text().toUtf8() == bytes; }, 30000);
+        m_owns = QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text(mode).toUtf8() == bytes; }, 30000);
     }
     ~ClipboardOwner()
     {
@@ -119,6 +125,9 @@ private slots:
     void pasteLandsExactlyAndUndoesAsOneStep();
     void closingDuringAPasteEndsWithExitZero_data();
     void closingDuringAPasteEndsWithExitZero();
+    void aPasteFromAnotherProgramComesInTheBackground();
+    void aProgramThatOffersNoUtf8IsPastedFromAsQtReadsIt();
+    void aMiddleClickPastesTheSelectionThere();
 
     void copyAndCutCarryExactlyTheSelection_data();
     void copyAndCutCarryExactlyTheSelection();
@@ -294,6 +303,58 @@ void ClipboardTest::closingDuringAPasteEndsWithExitZero()
         QVERIFY2(pasted.program.ended(), qPrintable(u"round %1: %2"_s.arg(round).arg(pasted.program.errors())));
         QCOMPARE(pasted.program.exitStatus(), 0);
     }
+}
+
+// The window turns while the text comes over; a key before all of it is in comes after it.
+void ClipboardTest::aPasteFromAnotherProgramComesInTheBackground()
+{
+    TestWindow window(PlainWindowDefinition());
+    EditBox &edit = window.box(Box::Source);
+    edit.setFocus();
+    const QString pasted = LinesForSteps(40);
+    const ClipboardOwner owner(pasted.toUtf8());
+    QVERIFY(owner.owns());
+
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, &turn, [&] { ++turns; });
+    turn.start();
+    Paste(edit);
+    QVERIFY(HeldBy(edit).size() < Held(pasted).size());
+    QTRY_VERIFY_WITH_TIMEOUT(turns >= 2, LongWait);
+    Type(window.window(), "z");
+    turn.stop();
+    QVERIFY(HeldBy(edit) == Held(pasted) + 'z');
+    Key(window.window(), Qt::Key_Z, Qt::ControlModifier);
+    Key(window.window(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(HeldBy(edit).empty());
+}
+
+// Asked for UTF-8 it refuses; then the box takes the text as Qt's clipboard reads it.
+void ClipboardTest::aProgramThatOffersNoUtf8IsPastedFromAsQtReadsIt()
+{
+    TestWindow window(PlainWindowDefinition());
+    EditBox &edit = window.box(Box::Source);
+    edit.setFocus();
+    const QString pasted = u"只有 text/plain\n第二行"_s;
+    const ClipboardOwner owner(pasted.toUtf8(), QClipboard::Clipboard, u"text/plain"_s);
+    QVERIFY(owner.owns());
+    Paste(edit);
+    QTRY_VERIFY_WITH_TIMEOUT(HeldBy(edit) == Held(pasted), LongWait);
+}
+
+void ClipboardTest::aMiddleClickPastesTheSelectionThere()
+{
+    TestWindow window(PlainWindowDefinition());
+    EditBox &edit = window.box(Box::Source);
+    window.setText(Box::Source, "ab");
+    const ClipboardOwner owner(QByteArray("X11 的选择"), QClipboard::Selection);
+    QVERIFY(owner.owns());
+    const QRect between = edit.characterRect(1);
+    QTest::mouseClick(window.window().windowHandle(), Qt::MiddleButton, {},
+                      edit.mapTo(&window.window(), between.topLeft() + QPoint(0, between.height() / 2)));
+    QTRY_VERIFY_WITH_TIMEOUT(HeldBy(edit) == "aX11 的选择b", LongWait);
 }
 
 void ClipboardTest::copyAndCutCarryExactlyTheSelection_data()
