@@ -2,22 +2,29 @@
 // whole into a line set; the sources stream through in blocks that worker threads filter
 // while this thread reads and writes, so memory stays bounded by the set.
 
+#include "asidefiles.h"
 #include "byteordermark.h"
 #include "failure.h"
 #include "inputfile.h"
 #include "lineset.h"
 #include "options.h"
 #include "outputfile.h"
+#include "overlappingoutputs.h"
 #include "siftsources.h"
+#include "sourcefile.h"
+#include "standardstreams.h"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -37,30 +44,40 @@ unsigned Cores()
     return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
 }
 
+// Every failed write ends the command with status 2, the help's and the counts' too.
+void WriteStandardError(const std::string &text)
+{
+    if (write(STDERR_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw FileFailure("standard error", errno);
+}
+
 int Run(const Options &options)
 {
-    if (options.help) {
-        std::fputs(HelpText(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("linesift-cli %s\n", PROJECT_VERSION);
+    if (options.help || options.version) {
+        OutputFile standardOutput;
+        standardOutput.write(options.help ? std::string(HelpText())
+                                          : "linesift-cli " + std::string(PROJECT_VERSION) + "\n");
         return 0;
     }
     const auto start = std::chrono::steady_clock::now();
     const LineRule rule = options.windowRule ? LineRule::CrLf : LineRule::Lf;
 
-    // Every file is opened before anything is written, so that a missing one costs no output.
+    // Every file is checked before anything is written, so that a missing one costs no output;
+    // the sources are opened one at a time, each when its turn comes.
     InputFile removalFile(options.removal);
-    std::vector<std::unique_ptr<InputFile>> sourceFiles;
-    for (const std::string &source : options.sources.empty() ? std::vector<std::string>{"-"} : options.sources)
-        sourceFiles.push_back(std::make_unique<InputFile>(source));
+    std::vector<std::unique_ptr<SourceFile>> sourceFiles;
+    std::vector<FileIdentity> inputs{removalFile.identity()};
+    for (const std::string &source : options.sources.empty() ? std::vector<std::string>{"-"} : options.sources) {
+        sourceFiles.push_back(std::make_unique<SourceFile>(source));
+        inputs.push_back(sourceFiles.back()->identity());
+    }
+    RefuseOverlappingOutputs(options.output, options.removed, inputs);
     OutputFile kept = options.output.empty() ? OutputFile() : OutputFile(options.output);
     std::unique_ptr<OutputFile> removed;
     if (!options.removed.empty())
         removed = std::make_unique<OutputFile>(options.removed);
 
-    const std::string removalText = removalFile.readAll();
+    const ByteBuffer removalText = removalFile.readAll();
     const unsigned cores = Cores();
     const unsigned setThreads
         = static_cast<unsigned>(std::clamp<std::size_t>(removalText.size() / SetBytesPerThread, 1, cores));
@@ -72,7 +89,7 @@ int Run(const Options &options)
     }
 
     std::vector<ByteSource *> sources;
-    for (const std::unique_ptr<InputFile> &file : sourceFiles)
+    for (const std::unique_ptr<SourceFile> &file : sourceFiles)
         sources.push_back(file.get());
     // A worker on every core: this thread mostly waits on the reads, the writes and the
     // workers, and on two cores one worker alone was no faster than one thread.
@@ -84,8 +101,10 @@ int Run(const Options &options)
 
     if (options.count) {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        std::fprintf(stderr, "linesift-cli: %zu lines read, %zu kept, %zu removed, %.3f s\n", counts.read(), counts.kept,
-                     counts.removed, elapsed.count());
+        char line[160];
+        std::snprintf(line, sizeof line, "linesift-cli: %zu lines read, %zu kept, %zu removed, %.3f s\n", counts.read(),
+                      counts.kept, counts.removed, elapsed.count());
+        WriteStandardError(line);
     }
     return 0;
 }
@@ -94,8 +113,14 @@ int Run(const Options &options)
 
 int main(int argc, char **argv)
 {
+    // Before any file is opened: none may take the number of a standard stream.
+    if (!ReserveStandardStreams()) {
+        std::fprintf(stderr, "linesift-cli: /dev/null: cannot stand in for a closed standard stream\n");
+        return 2;
+    }
     // A closed pipe is an error that write() reports, not a signal that ends the process.
     std::signal(SIGPIPE, SIG_IGN);
+    RemoveAsideFilesOnSignals();
     try {
         return Run(ParseOptions(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const OutputClosed &) {

@@ -66,9 +66,10 @@ an LF comes between them (CR LF where the line ends in CR, which stays in the li
 
 Options:
   -o FILE          write the kept lines to FILE instead of standard output; FILE is written
-                   aside and takes its name only when complete, so a failed run leaves an old
-                   FILE untouched
-  --removed FILE   also write the removed lines to FILE, in the same way
+                   aside and takes its name only when complete, so a failed or interrupted
+                   run leaves an old FILE untouched; FILE may not be an input
+  --removed FILE   also write the removed lines to FILE, in the same way; FILE may not be
+                   the FILE of -o
   --window-rule    the windows' rule instead: a line ends only at CR LF (a lone CR or LF is
                    part of its line, and so is a byte-order mark), and every kept line is
                    followed by CR LF except the SOURCE's last line, byte for byte as
@@ -79,8 +80,11 @@ Options:
   --help           show this help and exit
   --version        show the version and exit
 
+Lines that come slowly through a pipe are written as soon as the input pauses.
+
 Exit status: 0 on success; 2 on any error (a missing or unreadable file, a directory, a
-full disk, a closed pipe, a bad option), with one line on standard error that names the file
-and the cause. A closed standard output (as with | head) ends the command quietly.
+full disk, a closed pipe, a closed standard input or output that is used, a bad option),
+with one line on standard error that names the file and the cause. A closed standard output
+(as with | head) ends the command quietly.
 )";
 }

@@ -9,8 +9,8 @@
 // a text by choosing another separator, and the seed corpus stays readable.
 #include "referencecli.h"
 #include "referenceremoval.h"
-#include "siftstrings.h"
 #include "runremoval.h"
+#include "siftstrings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -41,14 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Text result = RemainingText(source, removal);
     ExpectSame(result, ReferenceRemoval(source, removal), "the run and the reference");
 
-    // Blocks of 1 to 16 bytes cut lines at every place a longer block would.
+    // Blocks of 1 to 16 bytes cut lines at every place a longer block would; for even read
+    // sizes the source pauses after every read, and each block is written before the next.
     const std::size_t blockBytes = 1 + data[0] % 16;
     const std::size_t chunk = 1 + data[0] / 16;
-    const SiftedStrings lf = SiftStrings(removal, {source}, LineRule::Lf, blockBytes, 0, chunk);
+    const bool pausing = chunk % 2 == 0;
+    const SiftedStrings lf = SiftStrings(removal, {source}, LineRule::Lf, blockBytes, 0, chunk, pausing);
     const ReferenceOutput expected = ReferenceLfRule(removal, {source});
     ExpectSame(lf.kept, expected.kept, "the command's kept lines and the LF rule's");
     ExpectSame(lf.removed, expected.removed, "the command's removed lines and the LF rule's");
-    const SiftedStrings window = SiftStrings(removal, {source}, LineRule::CrLf, blockBytes, 0, chunk);
+    const SiftedStrings window = SiftStrings(removal, {source}, LineRule::CrLf, blockBytes, 0, chunk, pausing);
     ExpectSame(window.kept, result, "the command's --window-rule and the run");
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "program.h"
 
 #include "chineseinterface.h"
+#include "fatalbox.h"
+#include "fatalboxprocess.h"
 #include "fatalreport.h"
 #include "outofmemory.h"
 #include "programwindow.h"
@@ -26,18 +28,13 @@ ProgramWindow *g_program = nullptr;
 
 [[noreturn]] void EndOnThisThread(int exitCode)
 {
+    // A worker inside stdio or a library's lock would hold up what follows for good.
+    ArmTheEndsDeadline(exitCode);
     // Workers that are still running find their requests dropped from here on.
     g_program->end();
     std::fflush(nullptr);
     // No destructors and no atexit handlers: a running worker could still reach them.
     _exit(exitCode);
-}
-
-QMessageBox *NewFatalBox(const QString &message)
-{
-    auto *box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), message, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    return box;
 }
 
 // Reached from the UI thread's event loop when a report has been raised on any thread: the
@@ -99,6 +96,7 @@ void ReportFatalError(const QString &message)
 
 void RunProgram(int argc, char **argv, const QString &programName, const WindowDefinition &window)
 {
+    ShowTheBoxAloneWhenAsked(argc, argv, programName);
     // While memory is plentiful and no other thread runs.
     PrepareFatalReport();
 
@@ -111,7 +109,7 @@ void RunProgram(int argc, char **argv, const QString &programName, const WindowD
                 ReportOutOfMemory(std::nullopt);
                 // On the UI thread the report returns for the request to be made again, and
                 // there is none to make here, nor an event loop to return to.
-                EndWithoutTheBox();
+                EndWithTheBoxOfAnotherProcess();
             } catch (...) {
             }
         }

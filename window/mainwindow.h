@@ -50,6 +50,7 @@ private:
 
     const WindowDefinition m_definition;
     std::vector<Control> m_controls;
+    bool m_centred = false;
 };
 
 // Calls the handler bound to this event of the window (empty source) or of one of its

@@ -14,6 +14,9 @@ using namespace std::string_literals;
 namespace {
 
 const std::string Mark = "\xEF\xBB\xBF";
+// Lines longer than the command's blocks of 128 KiB, which each grows its block.
+const std::string LongA(300'000, 'a');
+const std::string LongB = std::string(200'000, 'b') + "\r";
 
 struct RuleCase
 {
@@ -88,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"nul_bytes", false, "a\0b"s, {"a\0b\na\0c"s}},
         RuleCase{"multibyte_lines", false, "中文一\n", {"中文一\n中文二\n"}},
         RuleCase{"sources_join_without_gluing", false, "x", {"a", "", "b\n", "c"}},
-        RuleCase{"standard_input", false, "a", {}, "a\nb\n"}),
+        RuleCase{"standard_input", false, "a", {}, "a\nb\n"},
+        RuleCase{"lines_longer_than_a_block", false, LongA + "\nx", {"x\n" + LongA + "\ny\n" + LongB + "\nx\n" + LongA}},
+        RuleCase{"lines_longer_than_a_block_from_standard_input", false, LongB + "\n", {}, LongA + "\r\n" + LongB + "\r\nz"}),
     [](const testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"mark_is_part_of_the_first_line", true, "a", {Mark + "a\r\nb"}},
         RuleCase{"empty_line_removed", true, "\r\n", {"a\r\n\r\nb"}},
         RuleCase{"sources_joined_with_crlf", true, "b", {"a", "b\r\n", "c\n"}},
-        RuleCase{"standard_input", true, "a", {}, "a\r\nb\r\n"}),
+        RuleCase{"standard_input", true, "a", {}, "a\r\nb\r\n"},
+        RuleCase{"lines_longer_than_a_block", true, LongA, {LongB + "\r\n" + LongA + "\r\nx\r\n" + LongB}}),
     [](const testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -120,8 +126,9 @@ std::string RandomText(std::mt19937 &random)
 } // namespace
 
 // Random texts of lines that end in every way, through blocks as small as a byte, reads as
-// short as a byte and worker threads, against the reference: the cut between blocks, the
-// joins between sources and the order of the blocks never show in the result.
+// short as a byte, sources that pause after every read and worker threads, against the
+// reference: the cut between blocks, the joins between sources, the writes at each pause and
+// the order of the blocks never show in the result.
 TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
 {
     std::mt19937 random(14);
@@ -137,7 +144,9 @@ TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
                 for (unsigned workers : {0U, 3U}) {
                     SCOPED_TRACE(testing::PrintToString(removal) + " " + testing::PrintToString(sources));
                     const std::size_t chunk = 1 + round % 5;
-                    const SiftedStrings sifted = SiftStrings(removal, sources, rule, blockBytes, workers, chunk);
+                    const bool pausing = round % 2 == 1;
+                    const SiftedStrings sifted
+                        = SiftStrings(removal, sources, rule, blockBytes, workers, chunk, pausing);
                     EXPECT_EQ(sifted.kept, expected.kept);
                     EXPECT_EQ(sifted.removed, expected.removed);
                 }

@@ -44,6 +44,12 @@ private slots:
     void fatalBoxOutlastsTheDeadline();
     void fatalErrorWithoutTheBoxEndsByItself_data();
     void fatalErrorWithoutTheBoxEndsByItself();
+    void uiThreadThatCannotGoOnShowsTheBox_data();
+    void uiThreadThatCannotGoOnShowsTheBox();
+    void endComesWhileAWorkerHoldsStdio_data();
+    void endComesWhileAWorkerHoldsStdio();
+    void fatalReportGetsPastAFullStandardError_data();
+    void fatalReportGetsPastAFullStandardError();
     void memoryRunningOutUnderALimitIsFatal();
 };
 
@@ -166,8 +172,6 @@ void ProgramsTest::fatalErrorWithoutTheBoxEndsByItself_data()
     // The UI thread cannot take the report up: the deadline ends the program.
     QTest::addRow("UI thread held up") << u"held-up-ui"_s
                                        << u"内存不足：无法分配 %1 字节。"_s.arg(std::size_t(1) << 46);
-    // The reserve is spent by the first failure: the second ends the program at once.
-    QTest::addRow("UI thread fails twice") << u"fail-twice-on-ui"_s << u"内存不足：无法分配 "_s;
 }
 
 void ProgramsTest::fatalErrorWithoutTheBoxEndsByItself()
@@ -188,6 +192,114 @@ void ProgramsTest::fatalErrorWithoutTheBoxEndsByItself()
     QVERIFY(!boxSeen);
     QCOMPARE(program.exitStatus(), 255);
     QVERIFY(program.errors().contains(message));
+}
+
+// The UI thread's request fails again after the memory reserve has been given back, or fails
+// where there is no event loop to return to: the UI thread cannot go on to show the box itself,
+// and the box comes all the same, the main window waiting behind it.
+void ProgramsTest::uiThreadThatCannotGoOnShowsTheBox_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<rlim_t>("memoryLimit"); // 0 for none
+    QTest::addColumn<QString>("message");
+    QTest::addRow("1 GiB under a limit of 600 MiB")
+        << u"big-on-ui"_s << rlim_t{600} * 1024 * 1024 << u"内存不足：无法分配 1073741824 字节。"_s;
+    QTest::addRow("the reserve spent by a first failure")
+        << u"fail-twice-on-ui"_s << rlim_t{0} << u"内存不足：无法分配 "_s;
+    QTest::addRow("Qt's bad_alloc, no size")
+        << u"bad-alloc-on-ui"_s << rlim_t{0} << u"内存不足：无法分配内存，所需的字节数未知。"_s;
+}
+
+void ProgramsTest::uiThreadThatCannotGoOnShowsTheBox()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
+#endif
+    QFETCH(QString, fault);
+    QFETCH(rlim_t, memoryLimit);
+    QFETCH(QString, message);
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {fault}, TestEnvironment(), [memoryLimit] {
+        if (memoryLimit == 0)
+            return;
+        const rlimit limit{memoryLimit, memoryLimit};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    const QString box = WaitForWindow(u"LinesiftProbe"_s);
+    const QString errors = program.errors();
+    QVERIFY2(!box.isEmpty(), qPrintable(u"no box; status %1; %2"_s.arg(program.exitStatus()).arg(errors)));
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+    QVERIFY(!WaitForWindow(u"ProbeWindow"_s).isEmpty());
+    CloseWindow(box);
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), 255);
+}
+
+// The end deletes the window and flushes stdio, which waits for a lock that a worker may hold
+// for good: the end comes all the same, with its exit status.
+void ProgramsTest::endComesWhileAWorkerHoldsStdio_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("closed"); // the window closed by the user: the main one or the box
+    QTest::addColumn<int>("status");
+    QTest::addRow("the main window closed") << u"stdio-held"_s << u"ProbeWindow"_s << 0;
+    QTest::addRow("the fatal box dismissed") << u"stdio-held-out-of-memory"_s << u"LinesiftProbe"_s << 255;
+}
+
+void ProgramsTest::endComesWhileAWorkerHoldsStdio()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, closed);
+    QFETCH(int, status);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (status != 0)
+        QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
+#endif
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("ThreadSanitizer runs a signal's handler only once the thread that took it calls into the "
+          "sanitizer again, which a thread waiting for the C library's own lock never does");
+#endif
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {fault});
+    const QString window = WaitForWindow(closed);
+    QVERIFY(!window.isEmpty());
+    CloseWindow(window);
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), status);
+}
+
+// The report's line on standard error waits for good when nobody reads it: the box and the
+// deadline come all the same.
+void ProgramsTest::fatalReportGetsPastAFullStandardError_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("boxShown"); // else the deadline ends the program
+    QTest::addRow("worker: the box") << u"out-of-memory"_s << true;
+    QTest::addRow("UI thread held up: the deadline") << u"held-up-ui"_s << false;
+}
+
+void ProgramsTest::fatalReportGetsPastAFullStandardError()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
+#endif
+    QFETCH(QString, fault);
+    QFETCH(bool, boxShown);
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {fault, u"full-stderr"_s});
+    QVERIFY(!WaitForWindow(u"ProbeWindow"_s).isEmpty());
+    if (boxShown) {
+        const QString box = WaitForWindow(u"LinesiftProbe"_s);
+        QVERIFY(!box.isEmpty());
+        CloseWindow(box);
+        QVERIFY(program.ended());
+    } else {
+        const QStringList boxSearch{u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^LinesiftProbe$"_s};
+        bool boxSeen = false;
+        QVERIFY(QTest::qWaitFor([&] {
+            boxSeen = boxSeen || !X(u"xdotool"_s, boxSearch).isEmpty();
+            return !program.running();
+        }, 40000));
+        QVERIFY(!boxSeen);
+    }
+    QCOMPARE(program.exitStatus(), 255);
 }
 
 // Not an impossible request this time: the plain edition under a real limit on its memory,
@@ -230,7 +342,8 @@ void ProgramsTest::memoryRunningOutUnderALimitIsFatal()
     // program. The main window still takes typing meanwhile.
     QString box;
     const bool boxShown = QTest::qWaitFor([&] {
-        const QStringList windows = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Linesift$"_s}).split(u'\n');
+        const QStringList windows
+            = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Linesift$"_s}).split(u'\n');
         for (const QString &id : windows) {
             if (!id.isEmpty() && id != window)
                 box = id;

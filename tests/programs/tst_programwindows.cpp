@@ -1,11 +1,14 @@
 #include "programprocess.h"
 #include "testeditions.h"
+#include "testwindow.h"
 #include "windowplace.h"
 #include "xclient.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +56,71 @@ QRect ScreenGeometry()
     return QRect(0, 0, Figure(root, u"Width:"_s), Figure(root, u"Height:"_s));
 }
 
+int Distance(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
+
+// What is wrong, if anything, with the edge that the screen shows of a control drawn with a
+// border (box, button, web pane) at this place of the client area's picture: the middle of
+// each side differs from the background on the place's edge and not just outside it.
+QString EdgeOffPlace(const QImage &client, const QRect &place, QRgb background)
+{
+    const QPoint middle = place.center();
+    const struct
+    {
+        const char *side;
+        QPoint on;
+        QPoint outside;
+    } sides[] = {
+        {"left", {place.left(), middle.y()}, {place.left() - 1, middle.y()}},
+        {"right", {place.right(), middle.y()}, {place.right() + 1, middle.y()}},
+        {"top", {middle.x(), place.top()}, {middle.x(), place.top() - 1}},
+        {"bottom", {middle.x(), place.bottom()}, {middle.x(), place.bottom() + 1}},
+    };
+    for (const auto &side : sides) {
+        if (client.pixel(side.on) == background || client.pixel(side.outside) != background)
+            return u"%1 edge of %2,%3 %4x%5"_s.arg(QLatin1StringView(side.side))
+                .arg(place.x())
+                .arg(place.y())
+                .arg(place.width())
+                .arg(place.height());
+    }
+    return QString();
+}
+
+// The same for a control that shows only text: its ink, all of it, lies inside its place, of
+// all the area around it that no other control takes.
+QString InkOffPlace(const QImage &client, const QRect &place, const QRect &around, const QList<QRect> &others,
+                    QRgb background)
+{
+    QRect ink;
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        for (int x = around.left(); x <= around.right(); ++x) {
+            const bool free = std::none_of(others.begin(), others.end(),
+                                           [x, y](const QRect &other) { return other.contains(x, y); });
+            if (free && Distance(client.pixel(x, y), background) > 60)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    if (ink.isEmpty() || !place.contains(ink))
+        return u"ink %1,%2 %3x%4 outside %5,%6 %7x%8"_s.arg(ink.x())
+            .arg(ink.y())
+            .arg(ink.width())
+            .arg(ink.height())
+            .arg(place.x())
+            .arg(place.y())
+            .arg(place.width())
+            .arg(place.height());
+    return QString();
+}
+
+QRect Scaled(const QRect &place, qreal scale)
+{
+    return QRect(qRound(place.x() * scale), qRound(place.y() * scale), qRound(place.width() * scale),
+                 qRound(place.height() * scale));
+}
+
 // Bits of the Motif hints: flags, functions, decorations.
 constexpr uint MotifFunctionsGiven = 0x1;
 constexpr uint MotifFunctionAll = 0x1;
@@ -72,6 +140,8 @@ class ProgramWindowsTest : public QObject
 private slots:
     void outerSizeAndPlaceIncludeTheFrame_data();
     void outerSizeAndPlaceIncludeTheFrame();
+    void layoutHoldsAtTheProgramsOwnScale_data();
+    void layoutHoldsAtTheProgramsOwnScale();
     void windowCannotBeResizedOrMaximised_data();
     void windowCannotBeResizedOrMaximised();
     void windowHasItsOwnTaskBarEntryAndIcon_data();
@@ -101,6 +171,83 @@ void ProgramWindowsTest::outerSizeAndPlaceIncludeTheFrame()
     // Centred on 1280 x 1024, the corner falls where the plain arithmetic puts it.
     if (screen.size() == QSize(1280, 1024))
         QCOMPARE(OuterGeometry(window).topLeft(), edition.full ? QPoint(398, 257) : QPoint(448, 361));
+}
+
+// A scale of the program's own (QT_SCALE_FACTOR) enlarges the client area and its controls,
+// which stand in it as drawn; the window manager's frame stays as it is, in device pixels.
+void ProgramWindowsTest::layoutHoldsAtTheProgramsOwnScale_data()
+{
+    QTest::addColumn<Edition>("edition");
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+        QTest::addRow("plain at %g", scale) << PlainEdition() << scale;
+        QTest::addRow("full at %g", scale) << FullEdition() << scale;
+    }
+}
+
+void ProgramWindowsTest::layoutHoldsAtTheProgramsOwnScale()
+{
+    QFETCH(Edition, edition);
+    QFETCH(qreal, scale);
+    // The places of the edition's own table; the stand-ins take the web pane's places.
+    const WindowDefinition definition = edition.full ? FullWindowWithStandIns() : PlainWindowDefinition();
+    QProcessEnvironment environment = TestEnvironment();
+    environment.insert(u"QT_SCALE_FACTOR"_s, QString::number(scale));
+    ProgramProcess program(edition.path, {}, environment);
+    const QString window = WaitForWindow(edition.caption);
+    QVERIFY(!window.isEmpty());
+
+    // The client area: the defined outer size less the frame, at the program's scale.
+    const QList<uint> frame = Numbers(WindowProperty(window, u"_NET_FRAME_EXTENTS"_s)); // left, right, top, bottom
+    QCOMPARE(frame.size(), 4);
+    const QSize client = edition.outer.shrunkBy(QMargins(int(frame[0]), int(frame[2]), int(frame[1]), int(frame[3])));
+    const QSize shownClient(qRound(client.width() * scale), qRound(client.height() * scale)); // give or take rounding
+    const QSize outer = shownClient.grownBy(QMargins(int(frame[0]), int(frame[2]), int(frame[1]), int(frame[3])));
+    // Qt sizes and places the window in its own pixels: at a fractional scale its edges are
+    // rounded to device pixels, which may take one off the size, and a place falls on every
+    // device pixel but a few; at 2 on every other one.
+    const int slack = scale == 1 ? 0 : 1;
+    const auto near = [slack](int a, int b) { return qAbs(a - b) <= slack; };
+    const QPoint centred = CentredPlace(ScreenGeometry(), outer);
+    QRect shownOuter;
+    const bool framed = QTest::qWaitFor([&] {
+        shownOuter = OuterGeometry(window);
+        return near(shownOuter.width(), outer.width()) && near(shownOuter.height(), outer.height())
+               && near(shownOuter.x(), centred.x()) && near(shownOuter.y(), centred.y());
+    }, 10000);
+    QVERIFY2(framed, qPrintable(u"%1x%2 at %3,%4"_s.arg(shownOuter.width())
+                                    .arg(shownOuter.height())
+                                    .arg(shownOuter.x())
+                                    .arg(shownOuter.y())));
+
+    // Every control where the table puts it, scaled, as the screen shows it once painted.
+    QImage shown;
+    QString misplaced;
+    const bool standing = QTest::qWaitFor([&] {
+        shown = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+        shown.convertTo(QImage::Format_RGB32);
+        if (shown.isNull())
+            return false;
+        const QRgb background = shown.pixel(1, 1);
+        misplaced.clear();
+        for (const ControlDefinition &control : definition.controls) {
+            const QRect place = Scaled(control.place, scale);
+            if (control.kind == ControlKind::EditBox || control.kind == ControlKind::PushButton
+                || control.kind == ControlKind::WebPane) {
+                misplaced += EdgeOffPlace(shown, place, background);
+                continue;
+            }
+            QList<QRect> others;
+            for (const ControlDefinition &other : definition.controls) {
+                if (&other != &control)
+                    others.append(Scaled(other.place, scale));
+            }
+            const QRect around = Scaled(control.place.adjusted(-8, -8, 8, 8), scale) & shown.rect();
+            misplaced += InkOffPlace(shown, place, around, others, background);
+        }
+        return misplaced.isEmpty();
+    }, 20000);
+    QVERIFY2(standing, qPrintable(misplaced));
 }
 
 void ProgramWindowsTest::windowCannotBeResizedOrMaximised_data()

@@ -8,13 +8,13 @@
 #include <memory>
 
 SiftedStrings SiftStrings(const std::string &removal, const std::vector<std::string> &sources, LineRule rule,
-                          std::size_t blockBytes, unsigned workers, std::size_t chunk)
+                          std::size_t blockBytes, unsigned workers, std::size_t chunk, bool pausing)
 {
     const LineSet set(WithoutMark(removal, rule), rule);
     std::vector<std::unique_ptr<StringSource>> owned;
     std::vector<ByteSource *> streams;
     for (const std::string &source : sources) {
-        owned.push_back(std::make_unique<StringSource>(source, chunk));
+        owned.push_back(std::make_unique<StringSource>(source, chunk, pausing));
         streams.push_back(owned.back().get());
     }
     StringSink kept;

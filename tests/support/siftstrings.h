@@ -13,7 +13,8 @@ struct SiftedStrings
 };
 
 // The command's streaming on strings, as the program runs it on files: the removal text's
-// line set, the sources read at most `chunk` bytes at a time, blocks of `blockBytes` and
-// `workers` threads.
+// line set, the sources read at most `chunk` bytes at a time (`pausing` after each read, so
+// that every block is written before the next read), blocks of `blockBytes` and `workers`
+// threads.
 SiftedStrings SiftStrings(const std::string &removal, const std::vector<std::string> &sources, LineRule rule,
-                          std::size_t blockBytes, unsigned workers, std::size_t chunk);
+                          std::size_t blockBytes, unsigned workers, std::size_t chunk, bool pausing = false);

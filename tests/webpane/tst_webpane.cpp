@@ -1,4 +1,5 @@
 #include "fullwebwindow.h"
+#include "linkbanner.h"
 #include "makersite.h"
 #include "numberedlines.h"
 #include "pageload.h"
@@ -79,6 +80,7 @@ private slots:
     void createdHandlerRunsOnceBeforeTheWindowIsShown();
     void paneIsFramedByOnePixelLine();
     void paneShowsTheProgramsOwnPageAtStart();
+    void bannerWithoutAMakersSiteBringsTheOwnPageBack();
     void loadPageReturnsBeforeThePageArrives();
     void windowWorksWithoutAServer();
     void pageAsksForANewWindowInVain();
@@ -145,6 +147,8 @@ void WebPaneTest::paneShowsTheProgramsOwnPageAtStart()
     QTRY_COMPARE_WITH_TIMEOUT(pane.view().title(), u"文本行剔除 V3 使用说明"_s, 60000);
     // The page fetched nothing else, so it shows the same with no network at all.
     QCOMPARE(Evaluate(pane, u"performance.getEntriesByType('resource').length"_s).toInt(), 0);
+    // A page for the user, finished: nothing in it is left for whoever builds the program to fill.
+    QVERIFY(!Evaluate(pane, u"document.body.innerText"_s).toString().contains(u'〔'));
 
     // On the screen: the page's blue title band across the top, lettered in white; the page's
     // scroll bar stands at the right.
@@ -157,6 +161,27 @@ void WebPaneTest::paneShowsTheProgramsOwnPageAtStart()
             lettering += shown.pixelColor(x, y).lightness() > 200;
     }
     QVERIFY2(lettering > 50, qPrintable(u"%1 white pixels in the band"_s.arg(lettering)));
+}
+
+// With no site of the maker's to open, the banner leads to the program's own page, which a
+// press brings back to the pane from wherever the user has taken it.
+void WebPaneTest::bannerWithoutAMakersSiteBringsTheOwnPageBack()
+{
+    if (!LinkAddress().isEmpty())
+        QSKIP("this build's banner opens the maker's site");
+    TestServer server;
+    server.setPage(u"/"_s, "<!doctype html><title>elsewhere</title><p>dropped here");
+    TestWindow window(FullWindowWithWebPane());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/"_s));
+    QCOMPARE(pane.view().title(), u"elsewhere"_s);
+
+    auto &banner = *window.window().control<LinkBanner>(u"超级链接框1"_s);
+    QVERIFY2(banner.caption().contains(u"使用说明"_s), qPrintable(banner.caption()));
+    QTest::mouseClick(window.window().windowHandle(), Qt::LeftButton, {},
+                      banner.mapTo(&window.window(), banner.rect().center()));
+    QTRY_COMPARE_WITH_TIMEOUT(pane.view().title(), u"文本行剔除 V3 使用说明"_s, 60000);
+    QCOMPARE(pane.view().url(), QUrl(OwnStartPageAddress()));
 }
 
 void WebPaneTest::loadPageReturnsBeforeThePageArrives()

@@ -1,20 +1,20 @@
 #pragma once
 
 #include "blockfilter.h"
+#include "bytebuffer.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
 // One block of the stream on its way through the pipeline.
 struct BlockJob
 {
-    std::string block;
+    ByteBuffer block;
     bool endsStream = false;
     FilteredBlock result;
     std::exception_ptr failure;
@@ -28,7 +28,8 @@ class BlockPipeline
 {
 public:
     using Work = std::function<void(BlockJob &)>;
-    using Deliver = std::function<void(const BlockJob &)>;
+    // May give back what the job holds: it is filled anew before it runs again.
+    using Deliver = std::function<void(BlockJob &)>;
 
     BlockPipeline(unsigned workers, std::size_t depth, Work work, Deliver deliver);
     BlockPipeline(const BlockPipeline &) = delete;
