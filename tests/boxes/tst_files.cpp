@@ -495,10 +495,9 @@ void FilesTest::ctrlOOpensAFileInTheFocusedBox()
     QFETCH(int, box);
     for (Box each : {Box::Source, Box::Removal, Box::Result})
         m_window->setText(each, "左右");
-    QPlainTextEdit &focused = m_window->box(Box(box));
-    QTextCursor caret(focused.document());
-    caret.setPosition(1);
-    focused.setTextCursor(caret);
+    EditBox &focused = m_window->box(Box(box));
+    // Between the two characters, three bytes each.
+    focused.setSelection(3, 3);
     focused.setFocus();
     Key(m_window->window(), Qt::Key_O, Qt::ControlModifier);
 
