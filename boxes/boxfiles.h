@@ -5,6 +5,6 @@ class EditBox;
 // Files in and out of a box. Local files dropped on it go in where they are dropped, in the
 // order given; a drag that carries files and text as well counts as the files. Its right-click
 // menu has Qt's own entries and 打开文件… (a file's text at the caret) and 另存为… (the whole
-// text), which Ctrl+S in the box also opens, and then the actions that the window added to
-// the box (QWidget::addAction), those that are visible.
+// text), which Ctrl+O and Ctrl+S in the box also open, and then the actions that the window
+// added to the box (QWidget::addAction), those that are visible.
 void LetFilesInAndOut(EditBox &box);

@@ -30,7 +30,7 @@ ProgramWindow::ProgramWindow(const WindowDefinition &definition)
     LoadedWindow loaded = LoadStartupWindow(definition);
     m_window = loaded.window;
     m_failure = std::move(loaded.failure);
-    if (QPlainTextEdit *result = box(Box::Result))
+    if (EditBox *result = box(Box::Result))
         m_notice = new RunNotice(*result);
     g_programWindows.push_back(this);
 }
@@ -48,9 +48,9 @@ ProgramWindow *ProgramWindow::of(const MainWindow &window)
     return found == g_programWindows.end() ? nullptr : *found;
 }
 
-QPlainTextEdit *ProgramWindow::box(Box box) const
+EditBox *ProgramWindow::box(Box box) const
 {
-    return m_window ? m_window->control<QPlainTextEdit>(BoxName(box)) : nullptr;
+    return m_window ? m_window->control<EditBox>(BoxName(box)) : nullptr;
 }
 
 QWidget *ProgramWindow::startButton() const

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "box.h"
+#include "editbox.h"
 #include "mainwindow.h"
 #include "runqueue.h"
 #include "uirequestpump.h"
 
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 
@@ -43,7 +43,7 @@ public:
     const std::shared_ptr<UiRequests> &requests() const { return m_pump.requests(); }
 
     // The window's controls that the runs address; nullptr once the window is gone.
-    QPlainTextEdit *box(Box box) const;
+    EditBox *box(Box box) const;
     QWidget *startButton() const;
 
     // UI thread: the runs started in the window, in the order of their clicks.

@@ -1,6 +1,5 @@
 #include "runrequests.h"
 
-#include "boxtext.h"
 #include "finishinsertion.h"
 #include "programwindow.h"
 #include "runqueue.h"
@@ -10,9 +9,10 @@
 
 namespace {
 
-// Small enough that one insertion takes a few milliseconds (256 KiB took 20-40 ms with a
-// million lines in the box), large enough that the box's fixed cost of about a millisecond an
-// insertion stays small (16 KiB made the run half as slow again).
+// An insertion into a box of a million lines takes some tens of microseconds, so a turn of the
+// UI thread takes many of them within the pump's budget, and input and painting come between
+// turns. Insertions of 256 KiB made the window's run no faster than these (0.3-0.6 s for
+// 1M x 300k lines either way, on a shared machine).
 constexpr std::size_t InsertionLimit = std::size_t{32} * 1024;
 
 std::size_t IndexOf(Box box)
@@ -38,18 +38,18 @@ RunRequests::RunRequests(const ProgramWindow &window, RunQueue &queue)
     , m_queue(queue)
     , m_result(window.box(Box::Result))
 {
+    // The boxes hold the run's form of the text: a copy of their bytes is all there is to it.
     for (Box box : {Box::Source, Box::Removal}) {
-        if (QPlainTextEdit *edit = window.box(box)) {
+        if (EditBox *edit = window.box(box)) {
             FinishInsertion(*edit);
-            m_boxContent[IndexOf(box)] = BoxContent(*edit);
+            m_boxTexts[IndexOf(box)] = edit->text().text();
         }
     }
 }
 
 Text RunRequests::ReadText(Box box)
 {
-    const QString content = std::exchange(m_boxContent[IndexOf(box)], QString());
-    return TextOfBoxContent(content);
+    return std::exchange(m_boxTexts[IndexOf(box)], Text());
 }
 
 void RunRequests::AppendText(std::string_view text)
@@ -148,8 +148,10 @@ void RunRequests::flush()
     if (!m_inHand.empty()) {
         const std::string_view rest = std::string_view(m_inHand.front()).substr(m_inHandOffset);
         const std::size_t length = InsertionLength(rest, InsertionLimit);
-        if (m_result)
-            AppendToBox(*m_result, rest.substr(0, length));
+        if (m_result) {
+            FinishInsertion(*m_result);
+            m_result->append(rest.substr(0, length));
+        }
         m_inHandOffset += length;
         if (m_inHandOffset == m_inHand.front().size()) {
             m_inHand.pop_front();

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "box.h"
+#include "editbox.h"
 #include "runreport.h"
 #include "text.h"
 
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QString>
 
 #include <array>
 #include <list>
@@ -33,8 +32,7 @@ public:
     // UI thread: takes the texts of the source and removal boxes as they are now.
     RunRequests(const ProgramWindow &window, RunQueue &queue);
 
-    // Worker: the box's text as the click found it, once. The conversion to the core's form
-    // runs here, so that a box of megabytes holds up the UI thread only for the copy.
+    // Worker: the source or removal box's text as the click found it, once.
     Text ReadText(Box box);
     // Worker: hands text over for the end of 编辑框3. Returns at once: the text reaches the box
     // in the order of the calls, whole, once the runs before this one have put all theirs in.
@@ -58,9 +56,9 @@ private:
     const std::shared_ptr<UiRequests> m_requests;
     RunQueue &m_queue;
     // Reached on the UI thread only; null once the window is gone.
-    QPointer<QPlainTextEdit> m_result;
+    QPointer<EditBox> m_result;
     // Taken on the UI thread before the worker starts, then the worker's alone.
-    std::array<QString, 2> m_boxContent;
+    std::array<Text, 2> m_boxTexts;
 
     std::mutex m_mutex;
     std::list<std::string> m_pending;

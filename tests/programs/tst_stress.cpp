@@ -132,13 +132,15 @@ void StressTest::queuedRunsDoNotHoldUpTheEnd()
     QFETCH(bool, escape);
     constexpr int Clicks = 8;
     const Edition &edition = PlainEdition();
-    QGuiApplication::clipboard()->setText(SourceOfLines(300000));
+    // Enough lines that the first run goes on while the other clicks come, as fast as the boxes
+    // are: its lines come over many turns of the event loop.
+    QGuiApplication::clipboard()->setText(SourceOfLines(2000000));
     PastedProgram pasted(edition);
     QVERIFY(!pasted.window.isEmpty());
     QVERIFY(StartRun(edition, pasted, 60000));
     X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, pasted.window, QString::number(edition.start.x()),
                      QString::number(edition.start.y()), u"click"_s, u"--repeat"_s, QString::number(Clicks - 1),
-                     u"--delay"_s, u"30"_s, u"1"_s});
+                     u"--delay"_s, u"1"_s, u"1"_s});
     // The first run has told nothing yet: its lines are still going in.
     QCOMPARE(NoticePixels(pasted.window), 0);
     if (escape)

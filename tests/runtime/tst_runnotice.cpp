@@ -110,9 +110,9 @@ private:
 // The actions of 编辑框3's own right-click menu, as a user would find them.
 QList<QAction *> ResultMenu(const TestWindow &window)
 {
-    QPlainTextEdit &box = window.box(Box::Result);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), box.viewport()->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(box.viewport(), &event);
+    EditBox &box = window.box(Box::Result);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), box.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&box, &event);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     if (!menu)
         return {};
@@ -234,7 +234,7 @@ void RunNoticeTest::noticeTellsWhatTheRunDid()
 void RunNoticeTest::tooltipKeepsTheNoticeUntilTheNextRun()
 {
     TestWindow window(PlainWindowDefinition());
-    QPlainTextEdit &result = window.box(Box::Result);
+    EditBox &result = window.box(Box::Result);
     window.setText(Box::Source, "a\r\nb");
     window.clickStart();
     const FootNotice &notice = NoticeOf(window);
