@@ -38,18 +38,23 @@ RunRequests::RunRequests(const ProgramWindow &window, RunQueue &queue)
     , m_queue(queue)
     , m_result(window.box(Box::Result))
 {
-    // The boxes hold the run's form of the text: a copy of their bytes is all there is to it.
+    // Spans of the boxes' text, taken in microseconds whatever its size: the copy of the bytes
+    // is left to the worker.
     for (Box box : {Box::Source, Box::Removal}) {
         if (EditBox *edit = window.box(box)) {
             FinishInsertion(*edit);
-            m_boxTexts[IndexOf(box)] = edit->text().text();
+            m_boxTexts[IndexOf(box)] = edit->text().span(0, edit->text().size());
         }
     }
 }
 
 Text RunRequests::ReadText(Box box)
 {
-    return std::exchange(m_boxTexts[IndexOf(box)], Text());
+    // The boxes hold the run's form of the text: a copy of their bytes is all there is to it.
+    const TextBuffer::Span span = std::exchange(m_boxTexts[IndexOf(box)], TextBuffer::Span());
+    Text text;
+    span.appendTo(text);
+    return text;
 }
 
 void RunRequests::AppendText(std::string_view text)

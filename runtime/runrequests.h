@@ -4,6 +4,7 @@
 #include "editbox.h"
 #include "runreport.h"
 #include "text.h"
+#include "textbuffer.h"
 
 #include <QPointer>
 
@@ -32,7 +33,7 @@ public:
     // UI thread: takes the texts of the source and removal boxes as they are now.
     RunRequests(const ProgramWindow &window, RunQueue &queue);
 
-    // Worker: the source or removal box's text as the click found it, once.
+    // Worker: a copy of the source or removal box's text as the click found it, once.
     Text ReadText(Box box);
     // Worker: hands text over for the end of 编辑框3. Returns at once: the text reaches the box
     // in the order of the calls, whole, once the runs before this one have put all theirs in.
@@ -58,7 +59,7 @@ private:
     // Reached on the UI thread only; null once the window is gone.
     QPointer<EditBox> m_result;
     // Taken on the UI thread before the worker starts, then the worker's alone.
-    std::array<Text, 2> m_boxTexts;
+    std::array<TextBuffer::Span, 2> m_boxTexts;
 
     std::mutex m_mutex;
     std::list<std::string> m_pending;

@@ -22,10 +22,7 @@ constexpr std::size_t ListedUnmatchedLines = 10000;
 // is handed over, so that it never holds the result up.
 void RunInWindow(RunRequests &window)
 {
-    // The removal box's text first: while the source's copy is converted, the removal's is
-    // held in its smaller form already.
-    Text removal = window.ReadText(Box::Removal);
-    BlockRun run(window.ReadText(Box::Source), std::move(removal));
+    BlockRun run(window.ReadText(Box::Source), window.ReadText(Box::Removal));
     run.keepLines([&window](std::string_view keptLines) { window.AppendText(keptLines); });
     window.EndOfLines();
     window.Report(run.report(ListedUnmatchedLines));
