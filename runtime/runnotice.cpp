@@ -42,7 +42,7 @@ QString UnmatchedSentence(const NearMisses &unmatched)
     QStringList kinds;
     for (int kind = 0; kind < NearMissKindCount; ++kind) {
         if (const std::size_t lines = unmatched.byKind[static_cast<std::size_t>(kind)])
-            kinds.append(u"%1 %2 行"_s.arg(NearMissLabel(static_cast<NearMissKind>(kind))).arg(lines));
+            kinds.append(u"%1 %2 行"_s.arg(WordsOf(static_cast<NearMissKind>(kind)).label).arg(lines));
     }
     QString line = u"需剔除文本中 %1 行未出现在原始文本中"_s.arg(unmatched.unmatched);
     if (!kinds.isEmpty())

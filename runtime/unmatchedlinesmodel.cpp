@@ -39,7 +39,7 @@ QVariant UnmatchedLinesModel::data(const QModelIndex &index, int role) const
         return cell(index.row(), index.column());
     case Qt::ToolTipRole:
         if (index.column() == Difference && miss.kind)
-            return NearMissDetail(*miss.kind);
+            return WordsOf(*miss.kind).detail;
         return QVariant();
     case Qt::TextAlignmentRole:
         if (index.column() == Position || index.column() == ClosestPosition)
@@ -93,7 +93,7 @@ QString UnmatchedLinesModel::cell(int row, int column) const
     case Line:
         return FromText(miss.line);
     case Difference:
-        return miss.kind ? NearMissLabel(*miss.kind) : u"无相近的行"_s;
+        return miss.kind ? WordsOf(*miss.kind).label : u"无相近的行"_s;
     case ClosestPosition:
         return miss.kind ? QString::number(miss.closestPosition) : QString();
     case Closest:

@@ -57,7 +57,7 @@ NoticeFigures Understand(const QString &notice)
         for (const QString &part : unmatchedFound.captured(2).split(u"，"_s, Qt::SkipEmptyParts)) {
             bool known = false;
             for (int kind = 0; kind < NearMissKindCount; ++kind) {
-                const QString label = NearMissLabel(static_cast<NearMissKind>(kind));
+                const QString label = WordsOf(static_cast<NearMissKind>(kind)).label;
                 if (part.startsWith(label + u' ') && part.endsWith(u" 行"_s)) {
                     figures.byKind[std::size_t(kind)] = part.mid(label.size() + 1).chopped(2).toULongLong();
                     known = true;
@@ -306,9 +306,9 @@ void RunNoticeTest::unmatchedLinesAreListedWithTheirClosestLines()
 
     const UnmatchedLinesModel &lines = list->lines();
     const QStringList expected{
-        u"1\tbanana\t%1\t2\tBanana"_s.arg(NearMissLabel(NearMissKind::Case)),
+        u"1\tbanana\t%1\t2\tBanana"_s.arg(WordsOf(NearMissKind::Case).label),
         u"3\tkiwi\t无相近的行\t\t"_s,
-        u"4\tCHERRY\t%1\t3\tＣＨＥＲＲＹ"_s.arg(NearMissLabel(NearMissKind::Width)),
+        u"4\tCHERRY\t%1\t3\tＣＨＥＲＲＹ"_s.arg(WordsOf(NearMissKind::Width).label),
     };
     QCOMPARE(lines.rowCount(), int(expected.size()));
     for (int row = 0; row < lines.rowCount(); ++row)
