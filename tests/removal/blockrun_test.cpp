@@ -1,16 +1,13 @@
 #include "blockrun.h"
 
+#include "noroomforthreads.h"
+#include "randompieces.h"
 #include "referenceremoval.h"
 #include "runremoval.h"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -52,13 +49,7 @@ TEST(BlockRunTest, KeepsAndCountsAsThePlainRuleOnManyRandomTexts)
     const Spread spreads[] = {{1, FilterBlockBytes}, {1, 1}, {4, 1}, {3, 7}, {8, 64}};
     std::mt19937 random(20261224);
     const std::string alphabet[] = {"a", "b", " ", "\r", "\n", "\r\n", "中", "\r\n\r\n"};
-    auto randomText = [&](int pieces) {
-        std::string text;
-        std::uniform_int_distribution<int> pick(0, 7);
-        for (int i = 0; i < pieces; ++i)
-            text += alphabet[pick(random)];
-        return text;
-    };
+    auto randomText = [&](int pieces) { return RandomPieces(random, alphabet, pieces); };
     for (int round = 0; round < 300; ++round) {
         const std::string source = randomText(round * 3);
         const std::string removal = randomText(round % 40);
@@ -128,33 +119,18 @@ TEST(BlockRunTest, RunsWithoutTheWorkersThatCannotStart)
         source += "line " + std::to_string(i) + "\r\n";
     const std::string removal = "line 7\r\nline 19999";
 
-    // Too little address space left for a thread's stack, made larger than any in the C
-    // library's cache of stacks for reuse.
-    pthread_attr_t defaults;
-    ASSERT_EQ(pthread_getattr_default_np(&defaults), 0);
-    std::size_t savedStack = 0;
-    pthread_attr_getstacksize(&defaults, &savedStack);
-    pthread_attr_setstacksize(&defaults, std::size_t{1024} * 1024 * 1024);
-    ASSERT_EQ(pthread_setattr_default_np(&defaults), 0);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
-    std::ifstream statm("/proc/self/statm");
-    rlim_t pages = 0;
-    statm >> pages;
-    rlimit tight = saved;
-    tight.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t{256} * 1024 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    RunOutput output;
     bool threadStarted = true;
-    try {
-        std::thread([] {}).join();
-    } catch (const std::system_error &) {
-        threadStarted = false;
+    {
+        const NoRoomForThreads noRoom;
+        ASSERT_TRUE(noRoom.holds());
+        try {
+            std::thread([] {}).join();
+        } catch (const std::system_error &) {
+            threadStarted = false;
+        }
+        output = RunInBlocks(source, removal, 4, 1024);
     }
-    const RunOutput output = RunInBlocks(source, removal, 4, 1024);
-    setrlimit(RLIMIT_AS, &saved);
-    pthread_attr_setstacksize(&defaults, savedStack);
-    pthread_setattr_default_np(&defaults);
-    pthread_attr_destroy(&defaults);
 
     ASSERT_FALSE(threadStarted) << "the limit left room for a thread";
     EXPECT_TRUE(output.kept == RemainingText(source, removal));

@@ -1,4 +1,5 @@
 #include "fullwindow.h"
+#include "noroomforthreads.h"
 #include "numberedlines.h"
 #include "plainwindow.h"
 #include "referenceremoval.h"
@@ -6,13 +7,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
-
-#include <pthread.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -344,30 +340,15 @@ void RemovalRunTest::fullEditionEnablesStartAgainWhenNoThreadCanStart()
     TestWindow window(FullWindowWithStandIns());
     window.setText(Box::Source, "a");
 
-    // Leave the process too little address space for a thread's stack, so that starting the
-    // worker fails as it does on a system out of threads. The default stack is made larger
-    // than any that an ended thread left in the C library's cache of stacks for reuse.
-    pthread_attr_t defaults;
-    QCOMPARE(pthread_getattr_default_np(&defaults), 0);
-    std::size_t savedStack = 0;
-    pthread_attr_getstacksize(&defaults, &savedStack);
-    pthread_attr_setstacksize(&defaults, std::size_t{1024} * 1024 * 1024);
-    QCOMPARE(pthread_setattr_default_np(&defaults), 0);
-    QFile statm(u"/proc/self/statm"_s);
-    QVERIFY(statm.open(QIODevice::ReadOnly));
-    const rlim_t mapped = statm.readAll().split(' ').first().toULongLong() * sysconf(_SC_PAGESIZE);
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
-    rlimit tight = saved;
-    tight.rlim_cur = mapped + rlim_t{256} * 1024 * 1024;
-    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
-    // A click without an event loop turn: nothing but the handler runs under the limit.
-    window.start().click();
-    const bool enabled = window.start().isEnabled();
-    QCOMPARE(setrlimit(RLIMIT_AS, &saved), 0);
-    pthread_attr_setstacksize(&defaults, savedStack);
-    QCOMPARE(pthread_setattr_default_np(&defaults), 0);
-    pthread_attr_destroy(&defaults);
+    // Starting the worker fails as it does on a system out of threads.
+    bool enabled = false;
+    {
+        const NoRoomForThreads noRoom;
+        QVERIFY(noRoom.holds());
+        // A click without an event loop turn: nothing but the handler runs under the limit.
+        window.start().click();
+        enabled = window.start().isEnabled();
+    }
 
     QVERIFY(enabled);
     QTest::qWait(100);
