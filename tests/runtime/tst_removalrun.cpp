@@ -246,14 +246,15 @@ void RemovalRunTest::queuedRunsStandWholeInClickOrder()
     QFETCH(int, runs);
     QFETCH(bool, lastKept);
     QFETCH(QString, typed);
-    // Large enough that the first run takes many turns of the UI thread to go into the box.
+    // Large enough that each run takes many insertions to go into the box.
     constexpr int Lines = 100000;
     TestWindow window(PlainWindowDefinition());
     const std::string removal = lastKept ? "" : "last";
     window.setText(Box::Removal, removal);
 
+    // The clicks come without a turn of the event loop between them: every run starts before
+    // any line is in the box, and all the workers hand over their lines side by side.
     std::string expected;
-    std::size_t firstRunSize = 0;
     for (int run = 1; run <= runs; ++run) {
         // Each click's own source, put into 编辑框1 while the runs before it go on.
         const std::string source = NumberedLines(Lines, "\r\n", "run " + std::to_string(run) + " line ") + "last";
@@ -264,14 +265,8 @@ void RemovalRunTest::queuedRunsStandWholeInClickOrder()
         if (!expected.empty() && !expected.ends_with("\r\n"))
             expected += "\r\n";
         expected += oneRun;
-        if (run == 1) {
-            firstRunSize = oneRun.size();
-            QVERIFY(QTest::qWaitFor([&] { return !window.textOf(Box::Result).empty(); }, LongRun));
-        }
-        // The first run's lines have begun to arrive and are not all in: every later click
-        // starts its run while the first one still goes into the box.
-        QVERIFY2(window.textOf(Box::Result).size() < firstRunSize, "the first run ended before the later clicks");
     }
+    QVERIFY(window.box(Box::Result).text().empty());
     if (!typed.isEmpty()) {
         window.box(Box::Result).setFocus();
         QTest::keyClicks(&window.box(Box::Result), typed, Qt::NoModifier, 20);
