@@ -1,6 +1,5 @@
 #include "boxfiles.h"
 
-#include "boxtext.h"
 #include "editbox.h"
 #include "fileinsertion.h"
 #include "fileproblem.h"
@@ -45,10 +44,7 @@ public:
         : QObject(&box)
         , m_box(box)
     {
-        // Drops and the mouse's menu come to the viewport, keys and the keyboard's menu to the
-        // box.
         box.installEventFilter(this);
-        box.viewport()->installEventFilter(this);
     }
 
 protected:
@@ -108,9 +104,10 @@ private:
     {
         if (!acceptFiles(drop))
             return false;
-        if (drop->isAccepted())
-            FileInsertion::Start(m_box, LocalFilesOf(drop->mimeData()),
-                                 m_box.cursorForPosition(drop->position().toPoint()));
+        if (drop->isAccepted()) {
+            const std::size_t at = m_box.offsetAt(drop->position().toPoint());
+            FileInsertion::Start(m_box, LocalFilesOf(drop->mimeData()), {at, at});
+        }
         return true;
     }
 
@@ -133,7 +130,7 @@ private:
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilters({u"文本文件 (*.txt *.csv *.log)"_s, u"所有文件 (*)"_s});
         connect(dialog, &QFileDialog::fileSelected, this,
-                [this](const QString &path) { FileInsertion::Start(m_box, {path}, m_box.textCursor()); });
+                [this](const QString &path) { FileInsertion::Start(m_box, {path}, m_box.selection()); });
         dialog->open();
     }
 
@@ -159,7 +156,7 @@ private:
     void save(const QString &path, const SaveForm &form)
     {
         m_box.finishInsertion();
-        const QString why = SaveBoxContent(BoxContent(m_box), path, form);
+        const QString why = SaveBoxText(m_box.text(), path, form);
         if (!why.isEmpty())
             ReportFileProblem(m_box, u"保存"_s, path, why);
     }

@@ -4,6 +4,7 @@
 #include "wrappingbutton.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -198,8 +199,7 @@ void FocusAndKeysTest::controlOutsideTheCycleIsPassedBy()
 
     // Out of the cycle, it still takes the focus from a click.
     QWidget *control = window.window().control(outside);
-    auto *box = qobject_cast<QPlainTextEdit *>(control);
-    QTest::mouseClick(box ? box->viewport() : control, Qt::LeftButton);
+    QTest::mouseClick(control, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), control);
 }
 
@@ -240,8 +240,10 @@ void FocusAndKeysTest::enterInABoxBreaksTheLine_data()
     QTest::addColumn<int>("key");
     for (const QString &edition : {u"plain"_s, u"full"_s}) {
         for (Box box : {Box::Source, Box::Removal, Box::Result}) {
-            QTest::addRow("%s: %s, return", qPrintable(edition), qPrintable(BoxName(box))) << edition << int(box) << int(Qt::Key_Return);
-            QTest::addRow("%s: %s, enter", qPrintable(edition), qPrintable(BoxName(box))) << edition << int(box) << int(Qt::Key_Enter);
+            QTest::addRow("%s: %s, return", qPrintable(edition), qPrintable(BoxName(box)))
+                << edition << int(box) << int(Qt::Key_Return);
+            QTest::addRow("%s: %s, enter", qPrintable(edition), qPrintable(BoxName(box)))
+                << edition << int(box) << int(Qt::Key_Enter);
         }
     }
 }
