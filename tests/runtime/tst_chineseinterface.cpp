@@ -77,7 +77,7 @@ void ChineseInterfaceTest::boxMenuIsChinese()
                                u"剪切(&T)\tCtrl+X"_s, u"复制(&C)\tCtrl+C"_s,
                                u"粘贴(&P)\tCtrl+V"_s, u"删除"_s,
                                u"全选\tCtrl+A"_s,     u"打开文件…"_s,
-                               u"另存为…"_s};
+                               u"重新以…编码读入"_s,  u"另存为…"_s};
     QCOMPARE(entries, expected);
 }
 
