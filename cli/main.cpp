@@ -3,10 +3,10 @@
 // while this thread reads and writes, so memory stays bounded by the set.
 
 #include "asidefiles.h"
-#include "byteordermark.h"
 #include "failure.h"
 #include "inputfile.h"
 #include "lineset.h"
+#include "markrule.h"
 #include "options.h"
 #include "outputfile.h"
 #include "overlappingoutputs.h"

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "byteordermark.h"
 #include "linerule.h"
 
 #include <string_view>
 
-// The UTF-8 byte-order mark. Under the LF rule it is no part of a file's first line; the
-// windows' rule takes a text's bytes as they are, as a box's text holds them.
-inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-inline bool DropsMark(LineRule rule)
+// Whether a UTF-8 byte-order mark at a file's start is no part of its first line: under the LF
+// rule on bytes. The windows' rule takes a text's bytes as they are, as a box's text holds them;
+// decoded text comes without its mark, which the decoder has taken off (a second one is a
+// character of the text, as it is in a box).
+inline bool DropsMark(LineRule rule, bool decoded)
 {
-    return rule == LineRule::Lf;
+    return rule == LineRule::Lf && !decoded;
 }
 
-// The text without the mark at its start, where the rule drops it.
-inline std::string_view WithoutMark(std::string_view text, LineRule rule)
+// The bytes without the mark at their start, where the rule drops it.
+inline std::string_view WithoutMark(std::string_view bytes, LineRule rule)
 {
-    return DropsMark(rule) && text.starts_with(ByteOrderMark) ? text.substr(ByteOrderMark.size()) : text;
+    const std::string_view mark = MarkOf(Encoding::Utf8);
+    return DropsMark(rule, false) && bytes.starts_with(mark) ? bytes.substr(mark.size()) : bytes;
 }

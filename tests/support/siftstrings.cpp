@@ -1,7 +1,7 @@
 #include "siftstrings.h"
 
-#include "byteordermark.h"
 #include "lineset.h"
+#include "markrule.h"
 #include "siftsources.h"
 #include "stringstreams.h"
 
