@@ -3,6 +3,10 @@
 // while this thread reads and writes, so memory stays bounded by the set.
 
 #include "asidefiles.h"
+#include "decodedtext.h"
+#include "decodingmessages.h"
+#include "encodingdetector.h"
+#include "encodingsink.h"
 #include "failure.h"
 #include "inputfile.h"
 #include "lineset.h"
@@ -51,16 +55,55 @@ void WriteStandardError(const std::string &text)
         throw FileFailure("standard error", errno);
 }
 
+LineRule RuleOf(const Options &options)
+{
+    return options.windowRule ? LineRule::CrLf : LineRule::Lf;
+}
+
+// The removal file's text: its bytes, or under --decode its text in UTF-8.
+DecodedText RemovalText(InputFile &file, const Options &options)
+{
+    ByteBuffer bytes = file.readAll();
+    if (!options.decode) {
+        const std::size_t mark = bytes.size() - WithoutMark(bytes.view(), RuleOf(options)).size();
+        return {std::move(bytes), mark};
+    }
+    Encoding encoding = Encoding::Utf8;
+    if (options.removalEncoding) {
+        encoding = *options.removalEncoding;
+    } else {
+        // Held whole, so judged on the whole, as a file in the window is.
+        EncodingDetector detector;
+        detector.feed(bytes.view());
+        encoding = DecidedEncoding(detector.finish(), file.name());
+    }
+    return DecodeWhole(std::move(bytes), encoding, options.windowRule, file.name());
+}
+
+// Under --decode a file that can be read twice has its encoding decided on a first pass, as the
+// window decides it, before anything is written; a pipe's is decided as its bytes come.
+void DecodeSources(const std::vector<std::unique_ptr<SourceFile>> &files, const Options &options)
+{
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SourceFile &file = *files[i];
+        std::optional<Encoding> encoding = options.sourceEncodings[i];
+        if (!encoding && file.identity().regular)
+            encoding = DecidedEncoding(file.detect(), file.name());
+        file.decode(encoding, options.windowRule);
+    }
+}
+
 int Run(const Options &options)
 {
-    if (options.help || options.version) {
+    if (options.help || options.version || options.listEncodings) {
         OutputFile standardOutput;
-        standardOutput.write(options.help ? std::string(HelpText())
-                                          : "linesift-cli " + std::string(PROJECT_VERSION) + "\n");
+        standardOutput.write(options.help            ? std::string(HelpText())
+                             : options.listEncodings ? EncodingList()
+                                                     : "linesift-cli " + std::string(PROJECT_VERSION) + "\n");
         return 0;
     }
     const auto start = std::chrono::steady_clock::now();
-    const LineRule rule = options.windowRule ? LineRule::CrLf : LineRule::Lf;
+    const LineRule rule = RuleOf(options);
 
     // Every file is checked before anything is written, so that a missing one costs no output;
     // the sources are opened one at a time, each when its turn comes.
@@ -77,13 +120,15 @@ int Run(const Options &options)
     if (!options.removed.empty())
         removed = std::make_unique<OutputFile>(options.removed);
 
-    const ByteBuffer removalText = removalFile.readAll();
+    const DecodedText removalText = RemovalText(removalFile, options);
+    if (options.decode)
+        DecodeSources(sourceFiles, options);
     const unsigned cores = Cores();
     const unsigned setThreads
-        = static_cast<unsigned>(std::clamp<std::size_t>(removalText.size() / SetBytesPerThread, 1, cores));
+        = static_cast<unsigned>(std::clamp<std::size_t>(removalText.view().size() / SetBytesPerThread, 1, cores));
     std::unique_ptr<LineSet> removal;
     try {
-        removal = std::make_unique<LineSet>(WithoutMark(removalText, rule), rule, setThreads);
+        removal = std::make_unique<LineSet>(removalText.view(), rule, setThreads);
     } catch (const TextTooLarge &) {
         throw Failure(removalFile.name() + ": too large; a removal file can hold at most 1 TiB");
     }
@@ -91,10 +136,26 @@ int Run(const Options &options)
     std::vector<ByteSource *> sources;
     for (const std::unique_ptr<SourceFile> &file : sourceFiles)
         sources.push_back(file.get());
+
+    // The decoded text goes out in UTF-8, or through an encoder.
+    std::optional<EncodingSink> keptText;
+    std::optional<EncodingSink> removedText;
+    if (options.outputEncoding != Encoding::Utf8) {
+        keptText.emplace(kept, options.outputEncoding, options.output.empty() ? "standard output" : options.output);
+        if (removed)
+            removedText.emplace(*removed, options.outputEncoding, options.removed);
+    }
+    ByteSink &keptSink = keptText ? static_cast<ByteSink &>(*keptText) : kept;
+    ByteSink *removedSink = removedText ? &*removedText : static_cast<ByteSink *>(removed.get());
+
     // A worker on every core: this thread mostly waits on the reads, the writes and the
     // workers, and on two cores one worker alone was no faster than one thread.
-    const SiftSettings settings{rule, cores == 1 ? 0 : cores, BlockBytes};
-    const SiftCounts counts = SiftSources(*removal, std::move(sources), kept, removed.get(), settings);
+    const SiftSettings settings{rule, cores == 1 ? 0 : cores, BlockBytes, options.decode};
+    const SiftCounts counts = SiftSources(*removal, std::move(sources), keptSink, removedSink, settings);
+    if (keptText)
+        keptText->finish();
+    if (removedText)
+        removedText->finish();
     if (removed)
         removed->commit();
     kept.commit();

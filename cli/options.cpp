@@ -4,32 +4,63 @@
 
 #include <algorithm>
 
+namespace {
+
+// The encoding NAME stands for; none for "auto", where the decoding rule decides.
+std::optional<Encoding> EncodingOption(const std::string &name, bool autoAllowed)
+{
+    if (autoAllowed && name == "auto")
+        return std::nullopt;
+    if (const std::optional<Encoding> encoding = EncodingNamed(name))
+        return encoding;
+    throw Failure("unknown encoding " + name + "; linesift-cli --list-encodings shows the known ones");
+}
+
+} // namespace
+
 Options ParseOptions(const std::vector<std::string> &arguments)
 {
     Options options;
     std::vector<std::string> files;
+    // Each file's encoding: the one in force where it is named.
+    std::vector<std::optional<Encoding>> encodings;
+    std::optional<Encoding> encoding;
+    std::string encodingAfterFiles; // an --encoding that no file is named after yet
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
             files.push_back(argument);
+            encodings.push_back(encoding);
+            encodingAfterFiles.clear();
             continue;
         }
-        const auto value = [&]() -> const std::string & {
+        const auto value = [&](const char *what) -> const std::string & {
             if (i + 1 == arguments.size() || arguments[i + 1].empty())
-                throw Failure("option " + argument + " needs a FILE; see linesift-cli --help");
+                throw Failure("option " + argument + " needs a " + what + "; see linesift-cli --help");
             return arguments[++i];
         };
         if (argument == "--")
             optionsEnded = true;
         else if (argument == "-o")
-            options.output = value();
+            options.output = value("FILE");
         else if (argument == "--removed")
-            options.removed = value();
+            options.removed = value("FILE");
         else if (argument == "--count")
             options.count = true;
         else if (argument == "--window-rule")
             options.windowRule = true;
+        else if (argument == "--decode")
+            options.decode = true;
+        else if (argument == "--encoding") {
+            encodingAfterFiles = value("NAME");
+            encoding = EncodingOption(encodingAfterFiles, true);
+            options.decode = true;
+        } else if (argument == "--output-encoding") {
+            options.outputEncoding = *EncodingOption(value("NAME"), false);
+            options.decode = true;
+        } else if (argument == "--list-encodings")
+            options.listEncodings = true;
         else if (argument == "--help" || argument == "-h")
             options.help = true;
         else if (argument == "--version")
@@ -37,12 +68,21 @@ Options ParseOptions(const std::vector<std::string> &arguments)
         else
             throw Failure("unknown option " + argument + "; see linesift-cli --help");
     }
-    if (options.help || options.version)
+    if (options.help || options.version || options.listEncodings)
         return options;
     if (files.empty())
         throw Failure("no REMOVAL file given; see linesift-cli --help");
     options.removal = files.front();
+    options.removalEncoding = encodings.front();
     options.sources.assign(files.begin() + 1, files.end());
+    options.sourceEncodings.assign(encodings.begin() + 1, encodings.end());
+    // Standard input, read when no SOURCE is named, counts as named last.
+    if (options.sources.empty())
+        options.sourceEncodings.push_back(encoding);
+    else if (!encodingAfterFiles.empty())
+        throw Failure("--encoding " + encodingAfterFiles
+                      + " is given after the last file; it applies to the files "
+                        "named after it");
     if (options.removal == "-"
         && (options.sources.empty() || std::find(files.begin() + 1, files.end(), "-") != files.end()))
         throw Failure("standard input cannot be both REMOVAL and a SOURCE");
@@ -80,11 +120,48 @@ Options:
   --help           show this help and exit
   --version        show the version and exit
 
+Encodings:
+  --decode         read every file as text in its own encoding, as Linesift's window reads
+                   a file, and compare the lines' characters, so that files in different
+                   encodings compare alike; the output is UTF-8 without a byte-order mark.
+                   Each file's encoding is decided as the window decides it: a byte-order
+                   mark (UTF-8, UTF-16, UTF-32); else UTF-8 where the file is valid UTF-8;
+                   else the encoding that the detectors are sure of. Where they are not, the
+                   command stops and lists the likely encodings, and --encoding names one.
+                   With --window-rule, every break (CR LF, a lone CR, a lone LF) is then
+                   CR LF, as in a box, and the result is the window's for the same files
+  --encoding NAME  the files named after this option are in encoding NAME, up to the next
+                   --encoding (auto: decided again); standard input, when no SOURCE is
+                   named, counts as named last. Implies --decode
+  --output-encoding NAME
+                   write the output in encoding NAME instead of UTF-8; a character that NAME
+                   cannot hold is an error. Implies --decode
+  --list-encodings show the names of the encodings and exit; case, spaces, - and _ do not
+                   count, and the usual other names are known too (GBK, CP936, SJIS, CP1252,
+                   latin1, UTF-16LE...)
+
+A pipe (standard input) is read once, so its encoding is decided as the bytes come, on the
+first 64 KiB and, where they are not UTF-8, on up to 1 MiB; where the input pauses before
+that, lines of ASCII alone are written as they come, and lines of valid UTF-8 decide UTF-8.
+A later sequence that is not valid in the encoding decided is an error.
+
 Lines that come slowly through a pipe are written as soon as the input pauses.
 
 Exit status: 0 on success; 2 on any error (a missing or unreadable file, a directory, a
-full disk, a closed pipe, a closed standard input or output that is used, a bad option),
-with one line on standard error that names the file and the cause. A closed standard output
-(as with | head) ends the command quietly.
+full disk, a closed pipe, a closed standard input or output that is used, a bad option;
+with --decode also a binary file, a file whose encoding is not certain, bytes that are not
+valid in a file's encoding, a character that the output encoding cannot hold), with one line
+on standard error that names the file and the cause. A closed standard output (as with
+| head) ends the command quietly.
 )";
+}
+
+std::string EncodingList()
+{
+    std::string list;
+    for (const EncodingInfo &info : Encodings()) {
+        list += info.name;
+        list += '\n';
+    }
+    return list;
 }
