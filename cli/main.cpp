@@ -6,8 +6,10 @@
 #include "decodedtext.h"
 #include "decodingmessages.h"
 #include "encodingdetector.h"
+#include "encodingnote.h"
 #include "encodingsink.h"
 #include "failure.h"
+#include "headwatch.h"
 #include "inputfile.h"
 #include "lineset.h"
 #include "markrule.h"
@@ -93,6 +95,23 @@ void DecodeSources(const std::vector<std::unique_ptr<SourceFile>> &files, const 
     }
 }
 
+// The sources, each in its place among `sources`, with their heads handed to the note as the
+// stream reads them.
+std::vector<std::unique_ptr<HeadWatch>> WatchHeads(std::vector<ByteSource *> &sources,
+                                                   const std::vector<std::unique_ptr<SourceFile>> &files,
+                                                   EncodingNote &note)
+{
+    std::vector<std::unique_ptr<HeadWatch>> watches;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::string &name = files[i]->name();
+        watches.push_back(std::make_unique<HeadWatch>(
+            *sources[i], EncodingNote::HeadLength,
+            [&note, &name](std::string_view head, bool whole) { note.source(name, head, whole); }));
+        sources[i] = watches.back().get();
+    }
+    return watches;
+}
+
 int Run(const Options &options)
 {
     if (options.help || options.version || options.listEncodings) {
@@ -136,6 +155,18 @@ int Run(const Options &options)
     std::vector<ByteSource *> sources;
     for (const std::unique_ptr<SourceFile> &file : sourceFiles)
         sources.push_back(file.get());
+    // Compared as bytes, a source plainly in another encoding than the removal file is worth a
+    // word, judged on the heads that are read anyway.
+    std::optional<EncodingNote> note;
+    std::vector<std::unique_ptr<HeadWatch>> watches;
+    if (!options.decode) {
+        const std::string_view text = removalText.view();
+        note.emplace(removalFile.name(), text.substr(0, EncodingNote::HeadLength),
+                     text.size() <= EncodingNote::HeadLength,
+                     [](const std::string &line) { WriteStandardError("linesift-cli: " + line + "\n"); });
+        if (note->awaited())
+            watches = WatchHeads(sources, sourceFiles, *note);
+    }
 
     // The decoded text goes out in UTF-8, or through an encoder.
     std::optional<EncodingSink> keptText;

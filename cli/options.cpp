@@ -145,6 +145,9 @@ first 64 KiB and, where they are not UTF-8, on up to 1 MiB; where the input paus
 that, lines of ASCII alone are written as they come, and lines of valid UTF-8 decide UTF-8.
 A later sequence that is not valid in the encoding decided is an error.
 
+Without --decode, where the REMOVAL file and a SOURCE are plainly in different encodings (as
+their first 16 KiB show), a note on standard error says so once; the result is not changed.
+
 Lines that come slowly through a pipe are written as soon as the input pauses.
 
 Exit status: 0 on success; 2 on any error (a missing or unreadable file, a directory, a
