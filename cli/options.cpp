@@ -122,28 +122,32 @@ Options:
 
 Encodings:
   --decode         read every file as text in its own encoding, as Linesift's window reads
-                   a file, and compare the lines' characters, so that files in different
-                   encodings compare alike; the output is UTF-8 without a byte-order mark.
-                   Each file's encoding is decided as the window decides it: a byte-order
-                   mark (UTF-8, UTF-16, UTF-32); else UTF-8 where the file is valid UTF-8;
-                   else the encoding that the detectors are sure of. Where they are not, the
-                   command stops and lists the likely encodings, and --encoding names one.
-                   With --window-rule, every break (CR LF, a lone CR, a lone LF) is then
-                   CR LF, as in a box, and the result is the window's for the same files
-  --encoding NAME  the files named after this option are in encoding NAME, up to the next
-                   --encoding (auto: decided again); standard input, when no SOURCE is
-                   named, counts as named last. Implies --decode
+                   a file, and compare characters, so that files in different encodings
+                   compare alike; write the output in UTF-8 without a byte-order mark. The
+                   rule is the window's: a byte-order mark decides (UTF-8, UTF-16, UTF-32);
+                   else UTF-8 where the file is valid UTF-8; else the encoding that the
+                   detectors are sure of; where they are not, the command stops and lists
+                   the likely encodings, and --encoding names one. A mark at a file's start
+                   is no part of its first line. With --window-rule every break (CR LF, a
+                   lone CR, a lone LF) becomes CR LF first, as in a box, and the result is
+                   the window's for the same files
+  --encoding NAME  the files named after this option are in NAME, up to the next
+                   --encoding (auto: decided by the rule again); standard input, when no
+                   SOURCE is named, counts as named last. Implies --decode
   --output-encoding NAME
-                   write the output in encoding NAME instead of UTF-8; a character that NAME
-                   cannot hold is an error. Implies --decode
-  --list-encodings show the names of the encodings and exit; case, spaces, - and _ do not
-                   count, and the usual other names are known too (GBK, CP936, SJIS, CP1252,
-                   latin1, UTF-16LE...)
+                   write the output in NAME instead of UTF-8, without a byte-order mark; a
+                   character that NAME cannot hold is an error. Implies --decode
+  --list-encodings show the encodings' names and exit; case, spaces, - and _ do not count,
+                   and the usual other names are known too (GBK, CP936, SJIS, EUC-KR,
+                   CP1252, latin1, UTF-16LE...)
 
-A pipe (standard input) is read once, so its encoding is decided as the bytes come, on the
-first 64 KiB and, where they are not UTF-8, on up to 1 MiB; where the input pauses before
-that, lines of ASCII alone are written as they come, and lines of valid UTF-8 decide UTF-8.
-A later sequence that is not valid in the encoding decided is an error.
+Under --decode a pipe is read once, so its encoding is decided from its bytes as they come:
+where they come fast, on as much as the detectors need, as for a file, holding at most
+1 MiB (UTF-8 is taken once 1 MiB of it has come); where the input pauses first, as when
+lines trickle, lines of ASCII alone are written without deciding anything, lines of valid
+UTF-8 decide UTF-8 and are written, and lines in another encoding wait for the detectors.
+A later sequence that is not valid in the encoding decided is an error; --encoding has
+such input read as it comes.
 
 Without --decode, where the REMOVAL file and a SOURCE are plainly in different encodings (as
 their first 16 KiB show), a note on standard error says so once; the result is not changed.
