@@ -5,6 +5,7 @@
 #include "decodedsource.h"
 #include "decoder.h"
 #include "decodingmessages.h"
+#include "encodingdetector.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,24 +39,35 @@ private:
 
 } // namespace
 
-DecodedText DecodeWhole(ByteBuffer bytes, Encoding encoding, bool crLfBreaks, const std::string &name)
+DecodedText DecodeWhole(ByteBuffer bytes, std::optional<Encoding> encoding, bool crLfBreaks, const std::string &name)
 {
-    if (encoding == Encoding::Utf8 && !crLfBreaks) {
-        Decoder check(encoding);
+    const std::string_view all = bytes.view();
+    bool checked = false;
+    if (!encoding) {
+        // Fed a block at a time, so that what the detector decodes to check stays a block.
+        EncodingDetector detector;
+        for (std::size_t at = 0; at < all.size() && !detector.feed(all.substr(at, Block)); at += Block) {
+        }
+        const Detection detection = detector.finish();
+        encoding = DecidedEncoding(detection, name);
+        // The rule decides UTF-8 without a mark only for bytes that are UTF-8 throughout.
+        checked = *encoding == Encoding::Utf8 && !detection.marked;
+    }
+    if (*encoding == Encoding::Utf8 && !crLfBreaks) {
+        Decoder check(Encoding::Utf8);
         std::string scratch;
-        const std::string_view all = bytes.view();
-        for (std::size_t at = 0; at < all.size(); at += Block) {
+        for (std::size_t at = 0; !checked && at < all.size(); at += Block) {
             scratch.clear();
             if (!check.decode(all.substr(at, Block), scratch))
-                throw TextFailure(name, encoding, *check.problem());
+                throw TextFailure(name, Encoding::Utf8, *check.problem());
         }
-        if (!check.finish(scratch))
-            throw TextFailure(name, encoding, *check.problem());
-        const std::size_t start = all.starts_with(MarkOf(encoding)) ? MarkOf(encoding).size() : 0;
-        return {std::move(bytes), start};
+        if (!checked && !check.finish(scratch))
+            throw TextFailure(name, Encoding::Utf8, *check.problem());
+        const std::string_view mark = MarkOf(Encoding::Utf8);
+        return {std::move(bytes), all.starts_with(mark) ? mark.size() : 0};
     }
-    BytesSource source(bytes.view());
-    DecodedSource text(source, name, encoding, crLfBreaks);
+    BytesSource source(all);
+    DecodedSource text(source, name, *encoding, crLfBreaks);
     DecodedText decoded;
     for (;;) {
         const std::size_t got = text.readSome(decoded.bytes.room(Block), Block);

@@ -5,7 +5,6 @@
 #include "asidefiles.h"
 #include "decodedtext.h"
 #include "decodingmessages.h"
-#include "encodingdetector.h"
 #include "encodingnote.h"
 #include "encodingsink.h"
 #include "failure.h"
@@ -70,16 +69,8 @@ DecodedText RemovalText(InputFile &file, const Options &options)
         const std::size_t mark = bytes.size() - WithoutMark(bytes.view(), RuleOf(options)).size();
         return {std::move(bytes), mark};
     }
-    Encoding encoding = Encoding::Utf8;
-    if (options.removalEncoding) {
-        encoding = *options.removalEncoding;
-    } else {
-        // Held whole, so judged on the whole, as a file in the window is.
-        EncodingDetector detector;
-        detector.feed(bytes.view());
-        encoding = DecidedEncoding(detector.finish(), file.name());
-    }
-    return DecodeWhole(std::move(bytes), encoding, options.windowRule, file.name());
+    // Held whole, so judged on the whole, as a file in the window is.
+    return DecodeWhole(std::move(bytes), options.removalEncoding, options.windowRule, file.name());
 }
 
 // Under --decode a file that can be read twice has its encoding decided on a first pass, as the

@@ -81,7 +81,7 @@ void CheckDecoded(const std::string &source, const std::string &removal, std::op
         return;
     ByteBuffer removalBytes;
     removalBytes.assign(removal);
-    const DecodedText decodedRemoval = DecodeWhole(std::move(removalBytes), *removalEncoding, crLf, "removal");
+    const DecodedText decodedRemoval = DecodeWhole(std::move(removalBytes), std::nullopt, crLf, "removal");
     ExpectSame(std::string(decodedRemoval.view()), crLf ? WithBoxBreaks(*removalText) : *removalText,
                "the removal file decoded whole and at once");
 
