@@ -114,15 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-std::string RandomText(std::mt19937 &random)
+// Up to 12 of the pieces, drawn at random.
+std::string RandomText(std::mt19937 &random, const std::vector<std::string> &pieces)
 {
-    static const std::vector<std::string> pieces{"a", "b", "ab", "\r", "\n", "\r\n", Mark, ""};
     std::string text;
     const int count = std::uniform_int_distribution<int>(0, 12)(random);
     for (int i = 0; i < count; ++i)
         text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
     return text;
 }
+
+const std::vector<std::string> BytePieces{"a", "b", "ab", "\r", "\n", "\r\n", Mark, ""};
+const std::vector<std::string> CharacterPieces{"a", "中", "é", "😀", "\r", "\n", "\r\n", ""};
 
 } // namespace
 
@@ -134,10 +137,10 @@ TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
 {
     std::mt19937 random(14);
     for (int round = 0; round < 150; ++round) {
-        const std::string removal = RandomText(random);
+        const std::string removal = RandomText(random, BytePieces);
         std::vector<std::string> sources(std::uniform_int_distribution<std::size_t>(1, 3)(random));
         for (std::string &source : sources)
-            source = RandomText(random);
+            source = RandomText(random, BytePieces);
         for (LineRule rule : {LineRule::Lf, LineRule::CrLf}) {
             const ReferenceOutput expected
                 = rule == LineRule::Lf ? ReferenceLfRule(removal, sources) : ReferenceWindowRule(removal, sources);
@@ -156,20 +159,6 @@ TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
     }
 }
 
-namespace {
-
-std::string RandomUnicodeText(std::mt19937 &random)
-{
-    static const std::vector<std::string> pieces{"a", "中", "é", "😀", "\r", "\n", "\r\n", ""};
-    std::string text;
-    const int count = std::uniform_int_distribution<int>(0, 12)(random);
-    for (int i = 0; i < count; ++i)
-        text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
-    return text;
-}
-
-} // namespace
-
 // The same for decoded sources: random texts in GB18030, UTF-16 and UTF-8, in the encoding
 // given or, for UTF-16 with a mark and UTF-8, decided as the bytes come, against the reference
 // on their UTF-8 forms (under the windows' rule with a box's breaks). A character cut between
@@ -178,10 +167,10 @@ TEST(CliStreamTest, DecodedBlocksReadsAndThreadsNeverChangeTheResult)
 {
     std::mt19937 random(20);
     for (int round = 0; round < 80; ++round) {
-        const std::string removal = RandomUnicodeText(random);
+        const std::string removal = RandomText(random, CharacterPieces);
         std::vector<std::string> texts(std::uniform_int_distribution<std::size_t>(1, 3)(random));
         for (std::string &text : texts)
-            text = RandomUnicodeText(random);
+            text = RandomText(random, CharacterPieces);
         const std::size_t chunk = 1 + round % 5;
         const bool pausing = round % 2 == 1;
         const unsigned workers = round / 2 % 2 == 0 ? 0 : 3;
