@@ -100,8 +100,8 @@ bool DecodedSource::feedDetector(Feed feed)
 {
     std::size_t end = m_held.size();
     if (feed == Feed::Lines) {
-        const std::size_t lineFeed = m_held.rfind('\n');
-        end = lineFeed == std::string::npos || lineFeed < m_fedInHeld ? m_fedInHeld : lineFeed + 1;
+        const std::size_t lineFeed = std::string_view(m_held).substr(m_fedInHeld).rfind('\n');
+        end = lineFeed == std::string_view::npos ? m_fedInHeld : m_fedInHeld + lineFeed + 1;
     } else if (feed == Feed::Characters) {
         // Short of a character that the held bytes may end inside, so that the detector does
         // not take a cut-off UTF-8 character for a sequence that is not UTF-8.

@@ -22,11 +22,11 @@
 // only once. Its bytes are held and fed to the detector until it knows, until the input ends
 // or until LookAhead bytes are held, so that a pipe that comes fast is decided as a file with
 // the same bytes would be. When the input pauses before that, as when lines trickle through a
-// pipe, what has come is written if the stream has been ASCII so far, which every encoding but
-// UTF-16 and UTF-32 reads alike, without deciding; or decides UTF-8 if it is valid UTF-8 so far
-// (a later sequence that is not UTF-8 is then a Failure); otherwise it waits for more. So a
-// list whose first lines are ASCII is still judged on its other lines, and lines of UTF-8 are
-// written as they come.
+// pipe, the whole lines that have come are written if the stream has been ASCII so far, which
+// every encoding but UTF-16 and UTF-32 reads alike, without deciding anything; a byte-order
+// mark decides; lines that are valid UTF-8 decide UTF-8 (a later sequence that is not UTF-8 is
+// then a Failure); anything else waits for more. So a list whose first lines are ASCII is still
+// judged on its other lines, and lines of UTF-8 are written as they come.
 class DecodedSource final : public ByteSource
 {
 public:
