@@ -1,6 +1,5 @@
 #include "boxfiles.h"
 
-#include "boxtext.h"
 #include "editbox.h"
 #include "fileinsertion.h"
 #include "fileproblem.h"
@@ -45,10 +44,7 @@ public:
         : QObject(&box)
         , m_box(box)
     {
-        // Drops and the mouse's menu come to the viewport, keys and the keyboard's menu to the
-        // box.
         box.installEventFilter(this);
-        box.viewport()->installEventFilter(this);
     }
 
 protected:
@@ -60,7 +56,7 @@ protected:
             return true;
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
-            return saveKey(static_cast<QKeyEvent *>(event));
+            return fileKey(static_cast<QKeyEvent *>(event));
         case QEvent::DragEnter:
         case QEvent::DragMove:
             return acceptFiles(static_cast<QDropEvent *>(event));
@@ -72,14 +68,20 @@ protected:
     }
 
 private:
-    bool saveKey(QKeyEvent *key)
+    // Ctrl+O and Ctrl+S open the menu's dialogs.
+    bool fileKey(QKeyEvent *key)
     {
-        if (!key->matches(QKeySequence::Save))
+        const bool open = key->matches(QKeySequence::Open);
+        if (!open && !key->matches(QKeySequence::Save))
             return false;
         // Claimed before any shortcut of the window's can take it.
         key->accept();
-        if (key->type() == QEvent::KeyPress)
-            chooseFileToSave();
+        if (key->type() == QEvent::KeyPress) {
+            if (!open)
+                chooseFileToSave();
+            else if (!m_box.isReadOnly())
+                chooseFileToOpen();
+        }
         return true;
     }
 
@@ -102,9 +104,10 @@ private:
     {
         if (!acceptFiles(drop))
             return false;
-        if (drop->isAccepted())
-            FileInsertion::Start(m_box, LocalFilesOf(drop->mimeData()),
-                                 m_box.cursorForPosition(drop->position().toPoint()));
+        if (drop->isAccepted()) {
+            const std::size_t at = m_box.offsetAt(drop->position().toPoint());
+            FileInsertion::Start(m_box, LocalFilesOf(drop->mimeData()), {at, at});
+        }
         return true;
     }
 
@@ -115,7 +118,8 @@ private:
         QMenu *menu = m_box.createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addSeparator();
-        menu->addAction(u"打开文件…"_s, this, &BoxFiles::chooseFileToOpen)->setEnabled(!m_box.isReadOnly());
+        menu->addAction(u"打开文件…"_s, QKeySequence::Open, this, &BoxFiles::chooseFileToOpen)
+            ->setEnabled(!m_box.isReadOnly());
         menu->addAction(u"另存为…"_s, QKeySequence::Save, this, &BoxFiles::chooseFileToSave);
         menu->popup(at);
     }
@@ -126,7 +130,7 @@ private:
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilters({u"文本文件 (*.txt *.csv *.log)"_s, u"所有文件 (*)"_s});
         connect(dialog, &QFileDialog::fileSelected, this,
-                [this](const QString &path) { FileInsertion::Start(m_box, {path}, m_box.textCursor()); });
+                [this](const QString &path) { FileInsertion::Start(m_box, {path}, m_box.selection()); });
         dialog->open();
     }
 
@@ -152,7 +156,7 @@ private:
     void save(const QString &path, const SaveForm &form)
     {
         m_box.finishInsertion();
-        const QString why = SaveBoxContent(BoxContent(m_box), path, form);
+        const QString why = SaveBoxText(m_box.text(), path, form);
         if (!why.isEmpty())
             ReportFileProblem(m_box, u"保存"_s, path, why);
     }

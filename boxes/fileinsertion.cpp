@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -17,14 +16,14 @@ constexpr int ProgressSteps = 1000;
 
 } // namespace
 
-void FileInsertion::Start(EditBox &box, const QStringList &paths, const QTextCursor &at)
+void FileInsertion::Start(EditBox &box, const QStringList &paths, BoxEditor::Selection at)
 {
     if (box.isReadOnly() || paths.isEmpty())
         return;
     new FileInsertion(box, paths, at);
 }
 
-FileInsertion::FileInsertion(EditBox &box, const QStringList &paths, const QTextCursor &at)
+FileInsertion::FileInsertion(EditBox &box, const QStringList &paths, BoxEditor::Selection at)
     : QObject(&box)
     , m_box(box)
     , m_at(at)
@@ -62,7 +61,7 @@ void FileInsertion::turn()
     do {
         if (!step())
             return;
-    } while (!slice.hasExpired(InsertionTurnBudget.count()));
+    } while (!slice.hasExpired(SteppedInsertion::TurnBudget.count()));
     showProgress();
     m_nextTurn.start();
 }
@@ -77,10 +76,10 @@ bool FileInsertion::step()
             return false;
         }
         // Everything is checked: the text goes in at the place asked for, wherever the caret
-        // went meanwhile.
+        // went meanwhile. Nothing but the runs' appends at the end changed the box since.
         m_checking = false;
         m_current = 0;
-        m_box.setTextCursor(m_at);
+        m_box.setSelection(m_at.anchor, m_at.position);
         m_insertion = &m_box.startInsertion();
         return true;
     }
@@ -103,7 +102,8 @@ bool FileInsertion::step()
     }
     // Each piece is one step, inserted as it is read: the file is never held beside the box.
     if (m_insertion && !piece.isEmpty()) {
-        m_insertion->add(piece);
+        const QByteArray utf8 = piece.toUtf8();
+        m_insertion->add(std::string(utf8.constData(), std::size_t(utf8.size())));
         m_insertion->step();
         m_inserted = true;
     }
@@ -139,8 +139,8 @@ void FileInsertion::withdraw()
     }
     if (!m_inserted)
         return;
-    m_box.document()->undo();
-    m_box.document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+    m_box.undo();
+    m_box.discardRedo();
 }
 
 void FileInsertion::cancel()
@@ -158,7 +158,7 @@ void FileInsertion::end()
     deleteLater();
 }
 
-void FinishFileInsertion(QPlainTextEdit &box)
+void FinishFileInsertion(EditBox &box)
 {
     if (auto *insertion = box.findChild<FileInsertion *>(QString(), Qt::FindDirectChildrenOnly))
         insertion->finishNow();

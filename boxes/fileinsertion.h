@@ -1,18 +1,17 @@
 #pragma once
 
+#include "boxeditor.h"
 #include "filetextreader.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <memory>
 #include <vector>
 
 class EditBox;
-class QPlainTextEdit;
 class QProgressDialog;
 class SteppedInsertion;
 
@@ -27,12 +26,13 @@ class FileInsertion : public QObject
 
 public:
     // Does nothing while the box takes no input, as while it is taking in files already.
-    static void Start(EditBox &box, const QStringList &paths, const QTextCursor &at);
+    // The texts go in place of at.
+    static void Start(EditBox &box, const QStringList &paths, BoxEditor::Selection at);
     // Checks and inserts the rest at once; see FinishFileInsertion.
     void finishNow();
 
 private:
-    FileInsertion(EditBox &box, const QStringList &paths, const QTextCursor &at);
+    FileInsertion(EditBox &box, const QStringList &paths, BoxEditor::Selection at);
 
     void turn();
     // One bounded piece of work; false once the insertion has ended.
@@ -45,7 +45,7 @@ private:
     void end();
 
     EditBox &m_box;
-    QTextCursor m_at;
+    BoxEditor::Selection m_at;
     std::vector<std::unique_ptr<FileTextReader>> m_files;
     std::size_t m_current = 0;
     bool m_checking = true;
@@ -58,4 +58,4 @@ private:
 
 // UI thread: finishes the files going into box, if any, at once, so that what comes next (a
 // run's read of the box, an append) sees all of them, or the box as it was if one is refused.
-void FinishFileInsertion(QPlainTextEdit &box);
+void FinishFileInsertion(EditBox &box);

@@ -12,9 +12,10 @@ namespace {
 
 // A block of the check: decoding a mebibyte of UTF-8 takes about a millisecond.
 constexpr qint64 CheckBlock = qint64{1} << 20;
-// A block of the read is one step of the box's insertion: it decodes to no more characters
-// than it has bytes, and a CR held back from the block before may come first.
-constexpr qint64 ReadBlock = InsertionStepLength - 1;
+// A block of the read is one step of the box's insertion: a byte decodes to at most one and a
+// half bytes of UTF-8 (two of UTF-16 or GB18030 to a character of three), and a CR held back
+// from the block before may come first.
+constexpr qint64 ReadBlock = qint64(SteppedInsertion::StepBytes / 2);
 
 QString Undecodable()
 {

@@ -18,20 +18,33 @@ const std::vector<SaveForm> &SaveForms()
     return forms;
 }
 
-QString SaveBoxContent(const QString &content, const QString &path, const SaveForm &form)
+QString SaveBoxText(const TextBuffer &text, const QString &path, const SaveForm &form)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return u"无法在那里写入文件（%1）。"_s.arg(file.errorString());
 
-    // Encoded piece by piece, so that a big box is never held a second time whole; the encoder
-    // keeps a surrogate pair split between two pieces together.
-    constexpr qsizetype Piece = qsizetype{64} * 1024;
+    // Written piece by piece, so that a big box is never held a second time whole. A piece ends
+    // on a character and never between the CR and the LF of a line break.
+    constexpr std::size_t Piece = std::size_t{64} * 1024;
+    const bool asItIs = form.encoding == TextEncoding::Utf8 && form.lineBreak == u"\r\n"_s;
     QStringEncoder encoder(EncodingName(form.encoding));
-    for (qsizetype at = 0; at < content.size(); at += Piece) {
-        QString piece = content.mid(at, std::min(Piece, content.size() - at));
-        piece.replace(QChar::ParagraphSeparator, form.lineBreak).replace(QChar::LineSeparator, form.lineBreak);
-        const QByteArray bytes = encoder.encode(piece);
+    std::string piece;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(text.size(), at + Piece);
+        while (end < text.size() && ((static_cast<unsigned char>(text.at(end)) & 0xC0) == 0x80 || text.at(end) == '\n'))
+            --end;
+        piece.clear();
+        text.read(at, end, piece);
+        at = end;
+        QByteArray bytes;
+        if (asItIs) {
+            bytes = QByteArray::fromRawData(piece.data(), qsizetype(piece.size()));
+        } else {
+            const QString lines
+                = QString::fromUtf8(piece.data(), qsizetype(piece.size())).replace(u"\r\n"_s, form.lineBreak);
+            bytes = encoder.encode(lines);
+        }
         if (file.write(bytes) != bytes.size())
             return u"写入时出错（%1）。"_s.arg(file.errorString());
     }

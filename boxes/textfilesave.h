@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textbuffer.h"
 #include "textencoding.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ struct SaveForm
 
 const std::vector<SaveForm> &SaveForms();
 
-// Writes a box's content to path, each of the box's line breaks as the form's. The old file,
-// if any, is replaced only once the new one is whole, so a failed save leaves it untouched.
-// Gives why it failed, in words for the user, or an empty string.
-QString SaveBoxContent(const QString &content, const QString &path, const SaveForm &form);
+// Writes a box's text to path, each of the box's line breaks as the form's. The old file, if
+// any, is replaced only once the new one is whole, so a failed save leaves it untouched. Gives
+// why it failed, in words for the user, or an empty string.
+QString SaveBoxText(const TextBuffer &text, const QString &path, const SaveForm &form);

@@ -3,6 +3,7 @@
 #include "chineseinterface.h"
 #include "fatalbox.h"
 #include "fatalreport.h"
+#include "platformchoice.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -69,7 +70,9 @@ void ShowTheBoxAloneWhenAsked(int argc, char **argv, const QString &programName)
         _exit(0);
     // Taken before Qt reads the arguments, which it may take for options of its own.
     const QString message = QString::fromUtf8(argv[3]);
-    QApplication application(argc, argv);
+    // On the platform of the program's window, beside it.
+    PlatformChoice arguments(argc, argv);
+    QApplication application(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(programName);
     UseChineseInterface();
     NewFatalBox(message)->exec();

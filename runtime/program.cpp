@@ -5,6 +5,7 @@
 #include "fatalboxprocess.h"
 #include "fatalreport.h"
 #include "outofmemory.h"
+#include "platformchoice.h"
 #include "programwindow.h"
 #include "uirequests.h"
 
@@ -116,7 +117,8 @@ void RunProgram(int argc, char **argv, const QString &programName, const WindowD
         std::abort();
     });
 
-    QApplication application(argc, argv);
+    PlatformChoice arguments(argc, argv);
+    QApplication application(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(programName);
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     UseChineseInterface();

@@ -36,9 +36,9 @@ const ProgramWindow *ProgramWindow::of(const MainWindow &window)
     return found == g_programWindows.end() ? nullptr : *found;
 }
 
-QPlainTextEdit *ProgramWindow::box(Box box) const
+EditBox *ProgramWindow::box(Box box) const
 {
-    return m_window ? m_window->control<QPlainTextEdit>(BoxName(box)) : nullptr;
+    return m_window ? m_window->control<EditBox>(BoxName(box)) : nullptr;
 }
 
 QWidget *ProgramWindow::startButton() const

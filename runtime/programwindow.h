@@ -1,10 +1,10 @@
 #pragma once
 
 #include "box.h"
+#include "editbox.h"
 #include "mainwindow.h"
 #include "uirequestpump.h"
 
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 
@@ -39,7 +39,7 @@ public:
     const std::shared_ptr<UiRequests> &requests() const { return m_pump.requests(); }
 
     // The window's controls that the runs address; nullptr once the window is gone.
-    QPlainTextEdit *box(Box box) const;
+    EditBox *box(Box box) const;
     QWidget *startButton() const;
 
     // UI thread: the requests are closed, so that runs still going have theirs dropped from

@@ -3,7 +3,8 @@
 #include "box.h"
 #include "text.h"
 
-#include <QPlainTextEdit>
+#include "editbox.h"
+
 #include <QPointer>
 
 #include <array>
@@ -49,7 +50,7 @@ private:
 
     const std::shared_ptr<UiRequests> m_requests;
     // Reached on the UI thread only; null once the window is gone.
-    std::array<QPointer<QPlainTextEdit>, 3> m_boxes;
+    std::array<QPointer<EditBox>, 3> m_boxes;
     QPointer<QWidget> m_start;
 
     std::mutex m_mutex;

@@ -34,3 +34,11 @@ EventBinding StartBinding(StartButton startButton)
     return {StartButtonName(), WindowEvent::Click,
             [startButton](MainWindow &window) { StartClicked(window, startButton); }};
 }
+
+ButtonKeys StartKeys()
+{
+    // Ctrl with either Enter key: a plain Enter breaks the line in a box and presses nothing.
+    return {StartButtonName(),
+            {QKeySequence(Qt::ControlModifier | Qt::Key_Return), QKeySequence(Qt::ControlModifier | Qt::Key_Enter),
+             QKeySequence(Qt::Key_F5)}};
+}

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -12,6 +13,17 @@ LoadedWindow LoadFailed(MainWindow *window, const QString &why)
 {
     delete window;
     return {nullptr, u"加载启动窗口失败：%1"_s.arg(why)};
+}
+
+// The keys go the click's own way, click(), which does nothing for a disabled button. A key
+// held down clicks once: its repeats would start a run each.
+void MakeClickKeys(MainWindow &window, QAbstractButton &button, const QList<QKeySequence> &keys)
+{
+    auto *shortcut = new QShortcut(&window);
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, &button, &QAbstractButton::click);
 }
 
 } // namespace
@@ -38,6 +50,12 @@ LoadedWindow LoadStartupWindow(const WindowDefinition &definition)
     for (const EventBinding &binding : own.bindings) {
         if (!binding.handler || (!binding.source.isEmpty() && !window->control(binding.source)))
             return LoadFailed(window, u"无法绑定 %1"_s.arg(binding.source));
+    }
+    for (const ButtonKeys &row : own.buttonKeys) {
+        auto *button = window->control<QAbstractButton>(row.button);
+        if (!button)
+            return LoadFailed(window, u"无法绑定 %1"_s.arg(row.button));
+        MakeClickKeys(*window, *button, row.keys);
     }
 
     for (const MainWindow::Control &control : window->controls())

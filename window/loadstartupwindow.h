@@ -13,9 +13,10 @@ struct LoadedWindow
     QString failure; // empty when the window was made
 };
 
-// Builds the main window from its definition: the window and every control hidden, then the
-// controls shown, then the window's created event, then the window shown centred. A control
-// whose factory gives nothing, or a binding to a control that the window lacks, fails the load:
+// Builds the main window from its definition: the window and every control hidden, with the
+// keys that click its buttons, then the controls shown, then the window's created event, then
+// the window shown centred. A control whose factory gives nothing, a binding to a control that
+// the window lacks, or keys for a control that is not a button, fails the load:
 // what was built is deleted and the failure says why. The window is nullptr too when the
 // created handler ended it: deleted it, or closed it or asked for its deletion, both of which
 // would otherwise take effect only in the event loop.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -40,9 +42,18 @@ struct EventBinding
     EventHandler handler;
 };
 
+// Keys that click a push button from anywhere in the window, as the mouse does: the button's
+// click event fires and its bound handler runs; nothing happens while the button is disabled.
+// A focused control that claims one of the keys for itself keeps it (ShortcutOverride).
+struct ButtonKeys
+{
+    QString button; // a push button's name
+    QList<QKeySequence> keys;
+};
+
 // One edition's main window as data: its settings, its controls in creation order with the
-// factory of each, and the handlers bound to its events. An edition's table is the one place
-// that ties its window together.
+// factory of each, the handlers bound to its events and the keys that click its buttons. An
+// edition's table is the one place that ties its window together.
 struct WindowDefinition
 {
     QString caption;
@@ -50,4 +61,5 @@ struct WindowDefinition
     bool escapeCloses;
     std::vector<ControlDefinition> controls;
     std::vector<EventBinding> bindings;
+    std::vector<ButtonKeys> buttonKeys;
 };

@@ -13,6 +13,7 @@ WindowDefinition FullWindowDefinition(const WebPaneParts &web)
         false,
         BoxesAndCaption(),
         {StartBinding(StartButton::DisabledDuringRun)},
+        {StartKeys()},
     };
     window.controls.insert(
         window.controls.end(),

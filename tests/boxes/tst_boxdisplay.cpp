@@ -1,4 +1,3 @@
-#include "boxtext.h"
 #include "numberedlines.h"
 #include "plainwindow.h"
 #include "platformkeys.h"
@@ -8,10 +7,29 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The places where the rows of the line that starts at lineStart begin, as the caret finds them
+// going down from its start with the key, up to rows of them.
+std::vector<std::size_t> RowStarts(const TestWindow &window, EditBox &box, std::size_t lineStart, int rows)
+{
+    box.setFocus();
+    box.setSelection(lineStart, lineStart);
+    std::vector<std::size_t> starts{lineStart};
+    for (int row = 1; row < rows; ++row) {
+        Key(window.window(), Qt::Key_Down);
+        Key(window.window(), Qt::Key_Home);
+        if (box.selection().position == starts.back())
+            break;
+        starts.push_back(box.selection().position);
+    }
+    return starts;
+}
+
+} // namespace
 
 // The boxes in the window as a user sees them: long lines and words of megabytes wrapped on the
 // screen only, no scroll bars, texts of megabytes, and the selection shown in the focused box.
@@ -23,7 +41,8 @@ private slots:
     void longLinesWrapOnScreenOnly();
     void aWordOfMegabytesWrapsAnywhere_data();
     void aWordOfMegabytesWrapsAnywhere();
-    void wordWrappingComesBackWhenTheLongWordGoes();
+    void aLongWordWrapsAnywhere_data();
+    void aLongWordWrapsAnywhere();
     void boxesScrollToTheCaretWithoutScrollBars();
     void boxesTakeMegabytes();
     void selectionShowsOnlyInTheFocusedBox();
@@ -32,16 +51,22 @@ private slots:
 void BoxDisplayTest::longLinesWrapOnScreenOnly()
 {
     TestWindow window(PlainWindowDefinition());
+    WaitUntilActive(window);
     std::string line;
     while (line.size() < 400)
         line += "word ";
     line += std::string(300, 'x');
     for (Box box : {Box::Source, Box::Removal, Box::Result}) {
         window.setText(box, line);
-        QPlainTextEdit &edit = window.box(box);
-        QCOMPARE(edit.document()->blockCount(), 1);
-        QVERIFY(edit.document()->firstBlock().layout()->lineCount() > 10);
-        QCOMPARE(edit.horizontalScrollBar()->maximum(), 0);
+        EditBox &edit = window.box(box);
+        QCOMPARE(edit.text().lineCount(), std::size_t(1));
+        QVERIFY(RowStarts(window, edit, 0, 20).size() > 10);
+        // Each row ends inside the box: nothing to scroll sideways to.
+        for (int row = 0; row < 20; ++row) {
+            Key(window.window(), Qt::Key_End);
+            QVERIFY(edit.contentsRect().contains(edit.caretRect()));
+            Key(window.window(), Qt::Key_Down);
+        }
         QCOMPARE(window.textOf(box), line);
     }
 }
@@ -50,89 +75,68 @@ void BoxDisplayTest::aWordOfMegabytesWrapsAnywhere_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<bool>("appended"); // by a run into the result box, else pasted into 编辑框1
-    QTest::addColumn<bool>("anywhere");
 
     const QByteArray word(qsizetype{2} * 1024 * 1024, 'x');
     QByteArray words;
     while (words.size() < word.size())
         words += "word ";
-    QTest::addRow("word pasted") << word << false << true;
-    QTest::addRow("word appended") << word << true << true;
-    QTest::addRow("line of words pasted") << words << false << false;
+    QTest::addRow("word pasted") << word << false;
+    QTest::addRow("word appended") << word << true;
+    QTest::addRow("line of words pasted") << words << false;
 }
 
-// Wrapped at word boundaries, one word of two megabytes would take Qt a quarter of an hour to
-// lay out; wrapped anywhere it takes a second, and the box still wraps it at its edge.
+// Wrapped at the box's edge, at word boundaries, and anywhere in a word wider than the box.
 void BoxDisplayTest::aWordOfMegabytesWrapsAnywhere()
 {
     QFETCH(QByteArray, line);
     QFETCH(bool, appended);
-    QFETCH(bool, anywhere);
     TestWindow window(PlainWindowDefinition());
     WaitUntilActive(window);
     const Box box = appended ? Box::Result : Box::Source;
-    QPlainTextEdit &edit = window.box(box);
+    EditBox &edit = window.box(box);
     const std::string text = "short words before\r\n" + line.toStdString() + "\r\nand after";
     if (appended) {
-        AppendToBox(edit, text);
+        edit.append(text);
     } else {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text).replace(u"\r\n"_s, u"\n"_s));
         edit.setFocus();
         Key(window.window(), Qt::Key_V, Qt::ControlModifier);
     }
     QCOMPARE(window.textOf(box), text);
-    edit.repaint();
-    QCOMPARE(edit.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QCOMPARE(edit.document()->blockCount(), 3);
-    QVERIFY(edit.document()->findBlockByNumber(1).layout()->lineCount() > 1000);
-    QCOMPARE(edit.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(edit.text().lineCount(), std::size_t(3));
+    const std::size_t lineStart = edit.text().lineStart(1);
+    const std::vector<std::size_t> starts = RowStarts(window, edit, lineStart, 8);
+    QCOMPARE(starts.size(), std::size_t(8));
+    const bool ofWords = line.contains(' ');
+    for (std::size_t row = 1; row < starts.size(); ++row) {
+        const std::size_t length = starts[row] - starts[row - 1];
+        QVERIFY2(length > 5 && length < 30, qPrintable(QString::number(length)));
+        QVERIFY(!ofWords || line[qsizetype(starts[row] - lineStart - 1)] == ' ');
+    }
 }
 
-void BoxDisplayTest::wordWrappingComesBackWhenTheLongWordGoes()
+void BoxDisplayTest::aLongWordWrapsAnywhere_data()
 {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("rowAtTheSecondWord");
+    QTest::addRow("two words of 1,500 characters") << QByteArray(1500, 'y') + ' ' + QByteArray(1500, 'y') << true;
+    QTest::addRow("one word of 3,001 characters") << QByteArray(3001, 'y') << false;
+}
+
+// Where a word longer than a few thousand characters is, rows break anywhere, even where another
+// word could start a row: Qt lays out such a word in time of its length squared.
+void BoxDisplayTest::aLongWordWrapsAnywhere()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, rowAtTheSecondWord);
     TestWindow window(PlainWindowDefinition());
     WaitUntilActive(window);
-    QPlainTextEdit &edit = window.box(Box::Source);
-    const std::string word(std::size_t{100} * 1024, 'x');
-    window.setText(Box::Source, "before\r\n" + word + word + "\r\nafter");
-    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
-
-    // Typing into the text before the word moves it; it is still there, still long.
+    window.setText(Box::Source, line.toStdString());
+    EditBox &edit = window.box(Box::Source);
     edit.setFocus();
-    Key(window.window(), Qt::Key_Home, Qt::ControlModifier);
-    Type(window.window(), "ab");
-    Key(window.window(), Qt::Key_Backspace);
-    QTest::qWait(0);
-    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
-
-    // A space typed into its middle leaves two words, each still long.
-    QTextCursor middle(edit.document()->findBlockByNumber(1));
-    middle.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, int(word.size()));
-    edit.setTextCursor(middle);
-    Type(window.window(), " ");
-    QTest::qWait(0);
-    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
-
-    // Deleting the line that held them: no long word is left.
-    const int wordAt = edit.document()->findBlockByNumber(1).position();
-    QTextCursor line(edit.document()->findBlockByNumber(1));
-    line.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-    edit.setTextCursor(line);
-    Key(window.window(), Qt::Key_Delete);
-    QTRY_COMPARE(edit.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QCOMPARE(window.textOf(Box::Source), "abefore\r\nafter");
-
-    // Two words of 6,000 characters, joined into one long word when the space between them
-    // is deleted.
-    const QString half(6000, u'y');
-    QTextCursor join(edit.document());
-    join.setPosition(wordAt);
-    join.insertText(half + u' ' + half + u'\n');
-    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    join.setPosition(wordAt + int(half.size()));
-    edit.setTextCursor(join);
-    Key(window.window(), Qt::Key_Delete);
-    QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
+    edit.setSelection(1501, 1501);
+    Key(window.window(), Qt::Key_Home);
+    QCOMPARE(edit.selection().position == 1501, rowAtTheSecondWord);
 }
 
 void BoxDisplayTest::boxesScrollToTheCaretWithoutScrollBars()
@@ -140,16 +144,15 @@ void BoxDisplayTest::boxesScrollToTheCaretWithoutScrollBars()
     TestWindow window(PlainWindowDefinition());
     WaitUntilActive(window);
     for (Box box : {Box::Source, Box::Removal, Box::Result}) {
-        QPlainTextEdit &edit = window.box(box);
+        EditBox &edit = window.box(box);
         edit.setFocus();
         for (int i = 0; i < 40; ++i) {
             Type(window.window(), "n");
             Key(window.window(), Qt::Key_Return);
         }
-        QVERIFY(!edit.verticalScrollBar()->isVisible());
-        QVERIFY(!edit.horizontalScrollBar()->isVisible());
-        QVERIFY(edit.verticalScrollBar()->value() > 0);
-        QVERIFY(edit.viewport()->rect().contains(edit.cursorRect()));
+        QVERIFY(edit.findChildren<QScrollBar *>().isEmpty());
+        QVERIFY(edit.topOffset() > 0);
+        QVERIFY(edit.contentsRect().contains(edit.caretRect()));
     }
 }
 
@@ -164,7 +167,7 @@ void BoxDisplayTest::boxesTakeMegabytes()
     QGuiApplication::clipboard()->setText(QString::fromStdString(big).replace(u"\r\n"_s, u"\n"_s));
     window.box(Box::Source).setFocus();
     Key(window.window(), Qt::Key_V, Qt::ControlModifier);
-    AppendToBox(window.box(Box::Result), big);
+    window.box(Box::Result).append(big);
     for (Box box : {Box::Source, Box::Result}) {
         window.box(box).setFocus();
         Key(window.window(), Qt::Key_End, Qt::ControlModifier);
@@ -178,7 +181,7 @@ void BoxDisplayTest::selectionShowsOnlyInTheFocusedBox()
 {
     TestWindow window(PlainWindowDefinition());
     WaitUntilActive(window);
-    QPlainTextEdit &source = window.box(Box::Source);
+    EditBox &source = window.box(Box::Source);
     window.setText(Box::Source, "selected text");
     source.setFocus();
     source.selectAll();
@@ -195,7 +198,7 @@ void BoxDisplayTest::selectionShowsOnlyInTheFocusedBox()
     };
     QVERIFY(showsSelection());
     window.box(Box::Removal).setFocus();
-    QVERIFY(source.textCursor().hasSelection());
+    QVERIFY(!source.selection().empty());
     QVERIFY(!showsSelection());
 }
 

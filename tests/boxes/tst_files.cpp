@@ -1,4 +1,3 @@
-#include "boxtext.h"
 #include "numberedlines.h"
 #include "plainwindow.h"
 #include "platformkeys.h"
@@ -68,9 +67,9 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
-// A drop as Qt delivers one from the platform: the drag enters the box's viewport, moves in
-// it and drops there.
-void Drop(QPlainTextEdit &box, const QStringList &paths, QPoint at, const QString &text = {})
+// A drop as Qt delivers one from the platform: the drag enters the box, moves in it and drops
+// there.
+void Drop(EditBox &box, const QStringList &paths, QPoint at, const QString &text = {})
 {
     QMimeData data;
     QList<QUrl> urls;
@@ -81,26 +80,24 @@ void Drop(QPlainTextEdit &box, const QStringList &paths, QPoint at, const QStrin
         data.setText(text);
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box.viewport(), &enter);
+    QApplication::sendEvent(&box, &enter);
     QVERIFY(enter.isAccepted());
     QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box.viewport(), &move);
+    QApplication::sendEvent(&box, &move);
     QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box.viewport(), &drop);
+    QApplication::sendEvent(&box, &drop);
     QVERIFY(drop.isAccepted());
     // A move would let the source delete the files.
     QCOMPARE(drop.dropAction(), Qt::CopyAction);
 }
 
-QPoint PointOf(const QPlainTextEdit &box, int position)
+QPoint PointOf(const EditBox &box, std::size_t offset)
 {
-    QTextCursor cursor(box.document());
-    cursor.setPosition(position);
-    return box.cursorRect(cursor).center();
+    return box.characterRect(offset).topLeft() + QPoint(0, box.characterRect(offset).height() / 2);
 }
 
 // While files go in the box takes no input; once it does again they are in, or were refused.
-bool Settled(const QPlainTextEdit &box)
+bool Settled(const EditBox &box)
 {
     return QTest::qWaitFor([&] { return !box.isReadOnly(); }, 60000);
 }
@@ -137,8 +134,8 @@ void Answer(QFileDialog &dialog, const QString &path, int fileType = -1)
 } // namespace
 
 // Files in and out of the real boxes of a main window loaded as the program loads it: drops
-// as the platform delivers them, the boxes' menu with its file dialogs, Ctrl+S, and the
-// messages for what cannot be read or written.
+// as the platform delivers them, the boxes' menu with its file dialogs, Ctrl+S and Ctrl+O, and
+// the messages for what cannot be read or written.
 class FilesTest : public QObject
 {
     Q_OBJECT
@@ -161,6 +158,8 @@ private slots:
     void saveRoundTripsByteForByte();
     void failedSaveLeavesTheOldFile();
     void ctrlSInTheResultBoxSavesTheResult();
+    void ctrlOOpensAFileInTheFocusedBox_data();
+    void ctrlOOpensAFileInTheFocusedBox();
 
     // Last, as the only test that starts other programs: under ThreadSanitizer, once QProcess
     // has started one, this process's next new thread (a run's worker, a file dialog's) stops it
@@ -168,9 +167,9 @@ private slots:
     void realDragFromAnotherProgram();
 
 private:
-    QPlainTextEdit &source() const { return m_window->box(Box::Source); }
+    EditBox &source() const { return m_window->box(Box::Source); }
     QString path(const QString &name) const { return m_files.filePath(name); }
-    void sendCtrlS(QPlainTextEdit &box) const;
+    void sendCtrlS(EditBox &box) const;
 
     QTemporaryDir m_files;
     std::unique_ptr<TestWindow> m_window;
@@ -194,7 +193,7 @@ void FilesTest::cleanup()
     m_window.reset();
 }
 
-void FilesTest::sendCtrlS(QPlainTextEdit &box) const
+void FilesTest::sendCtrlS(EditBox &box) const
 {
     box.setFocus();
     Key(m_window->window(), Qt::Key_S, Qt::ControlModifier);
@@ -229,7 +228,7 @@ void FilesTest::dropInsertsTheDecodedText()
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, text);
     const QString name = WriteFile(path(u"dropped.txt"_s), file);
-    Drop(source(), {name}, source().viewport()->rect().center());
+    Drop(source(), {name}, source().contentsRect().center());
     QVERIFY(Settled(source()));
     QCOMPARE(QByteArray::fromStdString(m_window->textOf(Box::Source)), text);
     QVERIFY(!source().findChild<QMessageBox *>());
@@ -241,7 +240,8 @@ void FilesTest::dropGoesInAtTheDropPointInOrderAsOneUndoStep()
     const QString first = WriteFile(path(u"first.txt"_s), Bytes("甲\r\n"));
     const QString second = WriteFile(path(u"second.txt"_s), QByteArray::fromHex("d2d20d0a")); // 乙 in GBK
     // As file managers drag files: their addresses as text too, which is not what goes in.
-    Drop(source(), {first, second}, PointOf(source(), 2), QUrl::fromLocalFile(first).toString());
+    Drop(source(), {first, second}, PointOf(source(), std::string_view("上\r\n").size()),
+         QUrl::fromLocalFile(first).toString());
     QVERIFY(Settled(source()));
     QCOMPARE(m_window->textOf(Box::Source), "上\r\n甲\r\n乙\r\n下");
     QVERIFY(QFile::exists(first) && QFile::exists(second));
@@ -255,8 +255,8 @@ void FilesTest::cancelTakesBackWhatWentIn()
 {
     m_window->setText(Box::Source, "前\r\n");
     const QString big = WriteFile(path(u"big.txt"_s), QByteArray::fromStdString(NumberedLines(400'000, "\r\n")));
-    Drop(source(), {big}, source().viewport()->rect().center());
-    QTRY_VERIFY(source().document()->characterCount() > 1000);
+    Drop(source(), {big}, source().contentsRect().center());
+    QTRY_VERIFY(source().text().size() > 1000);
     auto *progress = source().findChild<QProgressDialog *>();
     QVERIFY(progress);
     auto *cancel = progress->findChild<QPushButton *>();
@@ -265,8 +265,8 @@ void FilesTest::cancelTakesBackWhatWentIn()
     cancel->click();
     QVERIFY(Settled(source()));
     QCOMPARE(m_window->textOf(Box::Source), "前\r\n");
-    QVERIFY(!source().document()->isUndoAvailable());
-    QVERIFY(!source().document()->isRedoAvailable());
+    QVERIFY(!source().canUndo());
+    QVERIFY(!source().canRedo());
 }
 
 void FilesTest::aRunStartedMeanwhileReadsTheWholeFile()
@@ -275,7 +275,7 @@ void FilesTest::aRunStartedMeanwhileReadsTheWholeFile()
     lines.resize(lines.size() - 2); // a run keeps no break after the source's last line
     m_window->setText(Box::Removal, "none of them");
     Drop(source(), {WriteFile(path(u"lines.txt"_s), QByteArray::fromStdString(lines))},
-         source().viewport()->rect().center());
+         source().contentsRect().center());
     QVERIFY(source().isReadOnly());
     m_window->clickStart();
     QTRY_COMPARE_WITH_TIMEOUT(m_window->textOf(Box::Result).size(), lines.size(), 60000);
@@ -320,14 +320,14 @@ void FilesTest::refusedFilesLeaveTheBoxAsItWas()
         QVERIFY2(!QFile(refused).open(QIODevice::ReadOnly), "the suite can still read a file without permission");
 
     m_window->setText(Box::Source, "不变\r\n");
-    Drop(source(), paths, source().viewport()->rect().center());
+    Drop(source(), paths, source().contentsRect().center());
     auto *message = WaitForChild<QMessageBox>(source());
     QVERIFY(message);
     QVERIFY2(message->text().contains(u"无法读入“"_s + refused + u"”"_s), qPrintable(message->text()));
     QVERIFY2(message->text().contains(why), qPrintable(message->text()));
     QVERIFY(Settled(source()));
     QCOMPARE(m_window->textOf(Box::Source), "不变\r\n");
-    QVERIFY(!source().document()->isUndoAvailable());
+    QVERIFY(!source().canUndo());
 }
 
 void FilesTest::realDragFromAnotherProgram()
@@ -339,8 +339,8 @@ void FilesTest::realDragFromAnotherProgram()
     const QString window = WaitForWindow(u"linesift drag source"_s);
     QVERIFY(!window.isEmpty());
 
-    QPlainTextEdit &removal = m_window->box(Box::Removal);
-    const QPoint target = removal.viewport()->mapToGlobal(removal.viewport()->rect().center());
+    EditBox &removal = m_window->box(Box::Removal);
+    const QPoint target = removal.mapToGlobal(removal.contentsRect().center());
     const QString x = QString::number(target.x());
     const QString y = QString::number(target.y());
     // Started, not waited for: the drop is delivered here while the pointer moves.
@@ -379,9 +379,8 @@ void FilesTest::realDragFromAnotherProgram()
 void FilesTest::menuHasQtsEntriesAndOpensAFileAtTheCaret()
 {
     m_window->setText(Box::Source, "左右");
-    QTextCursor caret(source().document());
-    caret.setPosition(1);
-    source().setTextCursor(caret);
+    const std::size_t between = std::string_view("左").size();
+    source().setSelection(between, between);
     QStringList standard;
     {
         const std::unique_ptr<QMenu> qtsOwn(source().createStandardContextMenu());
@@ -389,9 +388,9 @@ void FilesTest::menuHasQtsEntriesAndOpensAFileAtTheCaret()
             standard.append(action->text());
     }
 
-    const QPoint at = source().viewport()->rect().center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, source().viewport()->mapToGlobal(at));
-    QApplication::sendEvent(source().viewport(), &click);
+    const QPoint at = source().contentsRect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, source().mapToGlobal(at));
+    QApplication::sendEvent(&source(), &click);
     QMenu *menu = nullptr;
     QVERIFY(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }));
     QStringList shown;
@@ -426,7 +425,7 @@ void FilesTest::saveRoundTripsByteForByte()
 {
     QFETCH(int, fileType);
     QFETCH(QByteArray, file);
-    Drop(source(), {WriteFile(path(u"original.txt"_s), file)}, source().viewport()->rect().center());
+    Drop(source(), {WriteFile(path(u"original.txt"_s), file)}, source().contentsRect().center());
     QVERIFY(Settled(source()));
 
     sendCtrlS(source());
@@ -475,13 +474,41 @@ void FilesTest::ctrlSInTheResultBoxSavesTheResult()
     const std::string result = "甲\r\n丙 c\r\n\r\nlast";
     QTRY_COMPARE(m_window->textOf(Box::Result), result);
 
-    QPlainTextEdit &resultBox = m_window->box(Box::Result);
+    EditBox &resultBox = m_window->box(Box::Result);
     sendCtrlS(resultBox);
     auto *dialog = WaitForChild<QFileDialog>(resultBox);
     QVERIFY(dialog);
     const QString saved = path(u"result.txt"_s);
     Answer(*dialog, saved);
     QCOMPARE(ReadFile(saved), QByteArray::fromStdString(result));
+}
+
+void FilesTest::ctrlOOpensAFileInTheFocusedBox_data()
+{
+    QTest::addColumn<int>("box");
+    for (Box box : {Box::Source, Box::Removal, Box::Result})
+        QTest::addRow("%s", qPrintable(BoxName(box))) << int(box);
+}
+
+void FilesTest::ctrlOOpensAFileInTheFocusedBox()
+{
+    QFETCH(int, box);
+    for (Box each : {Box::Source, Box::Removal, Box::Result})
+        m_window->setText(each, "左右");
+    EditBox &focused = m_window->box(Box(box));
+    // Between the two characters, three bytes each.
+    focused.setSelection(3, 3);
+    focused.setFocus();
+    Key(m_window->window(), Qt::Key_O, Qt::ControlModifier);
+
+    // The dialog of the menu's 打开文件…, the box's own; what it opens goes in at the caret.
+    auto *dialog = WaitForChild<QFileDialog>(focused);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), u"打开文件"_s);
+    Answer(*dialog, WriteFile(path(u"middle.txt"_s), Bytes("中")));
+    QVERIFY(Settled(focused));
+    for (Box each : {Box::Source, Box::Removal, Box::Result})
+        QCOMPARE(m_window->textOf(each), each == Box(box) ? "左中右" : "左右");
 }
 
 QTEST_MAIN(FilesTest)

@@ -38,7 +38,7 @@ std::string AsPasted(const QString &text)
     return withBreaks.toStdString();
 }
 
-void Paste(QPlainTextEdit &box, const QString &text)
+void Paste(EditBox &box, const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
     box.setFocus();
@@ -62,37 +62,34 @@ void StrangeInputTest::runComparesExactlyWhatTheBoxesHold_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("removal");
-    QTest::addColumn<bool>("heldExactly"); // the box keeps every character as pasted
 
     const QString megaLine = QString(qsizetype{1536} * 1024, u'x') + u"中文😀"_s + QString(qsizetype{1536} * 1024, u'y');
     const QString fiftyMegabytes = ManyLongLines(51200, 1024);
-    QTest::addRow("fifty megabytes") << fiftyMegabytes << EveryTenthLine(fiftyMegabytes) << true;
-    QTest::addRow("line of 3 MB kept") << megaLine + u"\nshort\n"_s << u"short"_s << true;
-    QTest::addRow("line of 3 MB removed") << u"short\n"_s + megaLine << megaLine << true;
-    QTest::addRow("lines of only spaces") << u" \n  \n\n   \n \n"_s << u" \n   "_s << true;
-    QTest::addRow("spaces differ from empty") << u" \n\n \n"_s << u"\n"_s << true;
-    QTest::addRow("nul characters") << QString(u"a\0b\n\0\na\0c\nabc"_s) << QString(u"a\0b\n\0"_s) << false;
-    QTest::addRow("normalisation forms differ") << u"\u00e9\ne\u0301\n\u00c5\nA\u030a\n\u1e69\ns\u0323\u0307"_s
-                                              << u"e\u0301\n\u00c5\n\u1e69"_s << true;
-    QTest::addRow("emoji and outside the BMP") << u"😀\n😁\n\U00020000\n\U00020001\n👩\u200d👩\u200d👧\n👩\n🇨🇳"_s
-                                             << u"😁\n\U00020000\n👩"_s << true;
+    QTest::addRow("fifty megabytes") << fiftyMegabytes << EveryTenthLine(fiftyMegabytes);
+    QTest::addRow("line of 3 MB kept") << megaLine + u"\nshort\n"_s << u"short"_s;
+    QTest::addRow("line of 3 MB removed") << u"short\n"_s + megaLine << megaLine;
+    QTest::addRow("lines of only spaces") << u" \n  \n\n   \n \n"_s << u" \n   "_s;
+    QTest::addRow("spaces differ from empty") << u" \n\n \n"_s << u"\n"_s;
+    QTest::addRow("nul characters") << QString(u"a\0b\n\0\na\0c\nabc"_s) << QString(u"a\0b\n\0"_s);
+    QTest::addRow("normalisation forms differ")
+        << u"\u00e9\ne\u0301\n\u00c5\nA\u030a\n\u1e69\ns\u0323\u0307"_s << u"e\u0301\n\u00c5\n\u1e69"_s;
+    QTest::addRow("emoji and outside the BMP")
+        << u"😀\n😁\n\U00020000\n\U00020001\n👩\u200d👩\u200d👧\n👩\n🇨🇳"_s << u"😁\n\U00020000\n👩"_s;
 }
 
 void StrangeInputTest::runComparesExactlyWhatTheBoxesHold()
 {
     QFETCH(QString, source);
     QFETCH(QString, removal);
-    QFETCH(bool, heldExactly);
 
     TestWindow window(PlainWindowDefinition());
     Paste(window.box(Box::Source), source);
     Paste(window.box(Box::Removal), removal);
     const std::string held = window.textOf(Box::Source);
     const std::string heldRemoval = window.textOf(Box::Removal);
-    if (heldExactly) {
-        QVERIFY(held == AsPasted(source));
-        QVERIFY(heldRemoval == AsPasted(removal));
-    }
+    // Every character as pasted, NULs too.
+    QVERIFY(held == AsPasted(source));
+    QVERIFY(heldRemoval == AsPasted(removal));
 
     const std::string expected = ReferenceRemoval(held, heldRemoval);
     window.clickStart();

@@ -8,7 +8,7 @@
 //                          allocation failing
 //   fail-in-post N         the same in a request that the worker does not wait for
 //   fail-in-append N       a run's append of a line, on the run's worker
-//   fail-in-insertion N    the UI thread's insertion of many lines into 编辑框3
+//   fail-in-insertion N    the UI thread's appends of many lines to 编辑框3, one after another
 //   fail-twice-on-ui       the UI thread's insertions fail twice before its event loop runs
 //   held-up-ui             a worker runs out of memory inside a lock, as it might inside a
 //                          library's, and the UI thread waits for that lock
@@ -20,7 +20,7 @@
 //   stdio-held-out-of-memory  the same worker then runs out of memory
 // Except for unloadable, the fault is met once the event loop runs. In place of N, full-stderr
 // puts a pipe on standard error just before, full, that nobody ever reads.
-#include "boxtext.h"
+#include "editbox.h"
 #include "mainwindow.h"
 #include "numberedlines.h"
 #include "outofmemory.h"
@@ -32,7 +32,6 @@
 #include "uirequests.h"
 #include "windowdefinition.h"
 
-#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -79,7 +78,7 @@ void FillStandardError()
 void MeetFault(const ProgramWindow &window, const char *fault, int count)
 {
     const auto is = [fault](const char *name) { return std::strcmp(fault, name) == 0; };
-    QPlainTextEdit &result = *window.box(Box::Result);
+    EditBox &result = *window.box(Box::Result);
     if (is("out-of-memory")) {
         StartWorker(AskTheImpossible);
     } else if (is("aligned-out-of-memory")) {
@@ -104,14 +103,14 @@ void MeetFault(const ProgramWindow &window, const char *fault, int count)
             run->AppendText(Box::Result, "a kept line\r\n");
         });
     } else if (is("fail-in-insertion")) {
-        const std::string lines = NumberedLines(2000, "\r\n");
         FailAllocationOnThisThread(count);
-        AppendToBox(result, lines);
+        for (int line = 0; line < 2000; ++line)
+            result.append(NumberedLines(1, "\r\n", "line " + std::to_string(line) + " of "));
         FailAllocationOnThisThread(0);
     } else if (is("fail-twice-on-ui")) {
         for (const char *line : {"one line\r\n", "another line\r\n"}) {
             FailAllocationOnThisThread(1);
-            AppendToBox(result, line);
+            result.append(line);
         }
     } else if (is("big-on-ui")) {
         volatile char *memory = new char[std::size_t(1) << 30];

@@ -1,4 +1,3 @@
-#include "boxtext.h"
 #include "pastedprogram.h"
 #include "plainwindow.h"
 #include "platformkeys.h"
@@ -11,7 +10,6 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -24,29 +22,40 @@ constexpr int LongWait = 120000; // ms: a big paste in a sanitizer build
 
 // Ctrl+V straight to the box: a key sent to the window also runs a turn of the event loop,
 // which would hide how much of a paste went in at once.
-void Paste(QPlainTextEdit &box)
+void Paste(EditBox &box)
 {
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
 }
 
-// The box's characters as it holds them: each line break U+2029.
-QString Held(const QString &text)
+// The text as the box holds it: UTF-8, each line break CR LF, whatever form it came in.
+std::string Held(const QString &text)
 {
     QString held = text;
-    held.replace(u"\r\n"_s, u"\u2029"_s).replace(u'\r', u'\u2029').replace(u'\n', u'\u2029');
-    return held;
+    held.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u'\u2028', u'\n').replace(u'\u2029', u'\n');
+    return held.replace(u'\n', u"\r\n"_s).toStdString();
 }
 
-// Another program that owns the X clipboard with these bytes as text, as a user's editor would.
+std::string HeldBy(const EditBox &box)
+{
+    return box.text().text();
+}
+
+// Another program that owns the X clipboard, or X11's selection, with these bytes as text, as a
+// user's editor would: as UTF8_STRING, or only as the target given.
 class ClipboardOwner
 {
 public:
-    explicit ClipboardOwner(const QByteArray &bytes)
+    explicit ClipboardOwner(const QByteArray &bytes, QClipboard::Mode mode = QClipboard::Clipboard,
+                            const QString &target = {})
     {
-        m_xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-in"_s, u"-quiet"_s});
+        QStringList arguments{u"-selection"_s, mode == QClipboard::Clipboard ? u"clipboard"_s : u"primary"_s, u"-in"_s,
+                              u"-quiet"_s};
+        if (!target.isEmpty())
+            arguments << u"-target"_s << target;
+        m_xclip.start(u"xclip"_s, arguments);
         m_xclip.write(bytes);
         m_xclip.closeWriteChannel();
-        m_owns = QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text().toUtf8() == bytes; }, 30000);
+        m_owns = QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text(mode).toUtf8() == bytes; }, 30000);
     }
     ~ClipboardOwner()
     {
@@ -70,24 +79,26 @@ QByteArray ReadByAnotherProgram(const QStringList &arguments = {})
     return xclip.readAllStandardOutput();
 }
 
-// Lines of about 60 characters, Chinese among them, LF after each: as many as fill steps
-// insertion steps.
+// Lines of about 80 bytes, Chinese among them, LF after each: as many as fill steps insertion
+// steps.
 QString LinesForSteps(int steps)
 {
     QString text;
-    for (int i = 0; text.size() < steps * InsertionStepLength; ++i)
-        text += u"line %1 张伟 北京市朝阳区建国路 %2 号 someone@example.com\n"_s.arg(i).arg(i % 97);
+    std::size_t bytes = 0;
+    for (int i = 0; bytes < steps * SteppedInsertion::StepBytes; ++i) {
+        const QString line = u"line %1 张伟 北京市朝阳区建国路 %2 号 someone@example.com\n"_s.arg(i).arg(i % 97);
+        text += line;
+        bytes += std::size_t(line.toUtf8().size());
+    }
     return text;
 }
 
 // The box holds content with the characters from from to to selected, and has the focus.
-void ShowSelected(QPlainTextEdit &edit, const QString &content, int from, int to)
+void ShowSelected(EditBox &edit, const QString &content, int from, int to)
 {
-    edit.setPlainText(content);
-    QTextCursor selection(edit.document());
-    selection.setPosition(from);
-    selection.setPosition(to, QTextCursor::KeepAnchor);
-    edit.setTextCursor(selection);
+    edit.clear();
+    edit.append(Held(content));
+    edit.setSelection(Held(content.left(from)).size(), Held(content.left(to)).size());
     edit.setFocus();
 }
 
@@ -114,6 +125,9 @@ private slots:
     void pasteLandsExactlyAndUndoesAsOneStep();
     void closingDuringAPasteEndsWithExitZero_data();
     void closingDuringAPasteEndsWithExitZero();
+    void aPasteFromAnotherProgramComesInTheBackground();
+    void aProgramThatOffersNoUtf8IsPastedFromAsQtReadsIt();
+    void aMiddleClickPastesTheSelectionThere();
 
     void copyAndCutCarryExactlyTheSelection_data();
     void copyAndCutCarryExactlyTheSelection();
@@ -126,14 +140,14 @@ void ClipboardTest::pasteLandsExactlyAndUndoesAsOneStep_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("pasted");
 
-    const QString step(InsertionStepLength - 1, u'a');
+    const QString step(qsizetype(SteppedInsertion::StepBytes - 1), u'a');
     QTest::addRow("at the caret") << u"ab\ncd"_s << 1 << 1 << u"X\nY"_s;
     QTest::addRow("at the end") << u"ab"_s << 2 << 2 << u"cd\n"_s;
     QTest::addRow("replaces the selection") << u"one two three"_s << 4 << 7 << u"2"_s;
     QTest::addRow("replaces a selection over lines") << u"a\nb\nc"_s << 1 << 4 << u"-"_s;
     QTest::addRow("CR LF breaks") << QString() << 0 << 0 << u"x\r\ny\r\n\r\nz"_s;
     QTest::addRow("LF breaks") << QString() << 0 << 0 << u"x\ny\n\nz"_s;
-    QTest::addRow("line separator kept") << QString() << 0 << 0 << u"x\u2028y"_s;
+    QTest::addRow("line separator, a line break") << QString() << 0 << 0 << u"x\u2028y"_s;
     QTest::addRow("no-break space, Chinese, emoji, NUL")
         << u"[]"_s << 1 << 1 << QString(u"a\u00a0b 中文 😀👩\u200d👧 \0 z\u00a0"_s);
     QTest::addRow("CR LF across a step's end") << QString() << 0 << 0 << step + u"\r\nb"_s;
@@ -150,29 +164,29 @@ void ClipboardTest::pasteLandsExactlyAndUndoesAsOneStep()
     QFETCH(QString, pasted);
 
     TestWindow window(PlainWindowDefinition());
-    QPlainTextEdit &edit = window.box(Box::Source);
+    EditBox &edit = window.box(Box::Source);
     ShowSelected(edit, before, from, to);
     const ClipboardOwner owner(pasted.toUtf8());
     QVERIFY(owner.owns());
 
     Paste(edit);
-    const QString expected = Held(before.left(from)) + Held(pasted) + Held(before.mid(to));
-    if (pasted.size() > InsertionStepLength)
-        QVERIFY(BoxContent(edit).size() < expected.size());
-    QTRY_COMPARE_WITH_TIMEOUT(BoxContent(edit).size(), expected.size(), LongWait);
-    QVERIFY(BoxContent(edit) == expected);
-    QCOMPARE(edit.textCursor().position(), from + Held(pasted).size());
-    QVERIFY(!edit.textCursor().hasSelection());
+    const std::string expected = Held(before.left(from)) + Held(pasted) + Held(before.mid(to));
+    if (Held(pasted).size() > SteppedInsertion::StepBytes)
+        QVERIFY(HeldBy(edit).size() < expected.size());
+    QTRY_COMPARE_WITH_TIMEOUT(HeldBy(edit).size(), expected.size(), LongWait);
+    QVERIFY(HeldBy(edit) == expected);
+    QCOMPARE(edit.selection().position, Held(before.left(from)).size() + Held(pasted).size());
+    QVERIFY(edit.selection().empty());
 
     Key(window.window(), Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(BoxContent(edit) == Held(before));
-    QVERIFY(!edit.document()->isUndoAvailable());
+    QVERIFY(HeldBy(edit) == Held(before));
+    QVERIFY(!edit.canUndo());
 }
 
 void ClipboardTest::windowTurnsDuringABigPaste()
 {
     TestWindow window(PlainWindowDefinition());
-    QPlainTextEdit &edit = window.box(Box::Source);
+    EditBox &edit = window.box(Box::Source);
     edit.setFocus();
     const QString pasted = LinesForSteps(24);
     QGuiApplication::clipboard()->setText(pasted);
@@ -183,7 +197,7 @@ void ClipboardTest::windowTurnsDuringABigPaste()
     QObject::connect(&turn, &QTimer::timeout, &turn, [&] { ++turns; });
     turn.start();
     Key(window.window(), Qt::Key_V, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(BoxContent(edit).size(), pasted.size(), LongWait);
+    QTRY_COMPARE_WITH_TIMEOUT(HeldBy(edit).size(), Held(pasted).size(), LongWait);
     turn.stop();
     // A turn inserts what fits into about a frame's time, several steps at native speed.
     QVERIFY2(turns >= 2, qPrintable(u"%1 turns"_s.arg(turns)));
@@ -192,15 +206,15 @@ void ClipboardTest::windowTurnsDuringABigPaste()
 void ClipboardTest::typingDuringAPasteComesAfterIt()
 {
     TestWindow window(PlainWindowDefinition());
-    QPlainTextEdit &edit = window.box(Box::Source);
+    EditBox &edit = window.box(Box::Source);
     edit.setFocus();
     const QString pasted = LinesForSteps(4);
     QGuiApplication::clipboard()->setText(pasted);
 
     Paste(edit);
-    QVERIFY(BoxContent(edit).size() < pasted.size());
+    QVERIFY(HeldBy(edit).size() < Held(pasted).size());
     Type(window.window(), "z");
-    QVERIFY(BoxContent(edit) == Held(pasted) + u'z');
+    QVERIFY(HeldBy(edit) == Held(pasted) + 'z');
 }
 
 // Tab only moves the focus on: finishing the paste first would hold the window for as long as
@@ -208,7 +222,7 @@ void ClipboardTest::typingDuringAPasteComesAfterIt()
 void ClipboardTest::tabDuringAPasteLeavesItGoing()
 {
     TestWindow window(PlainWindowDefinition());
-    QPlainTextEdit &edit = window.box(Box::Source);
+    EditBox &edit = window.box(Box::Source);
     edit.setFocus();
     const QString pasted = LinesForSteps(64);
     QGuiApplication::clipboard()->setText(pasted);
@@ -216,26 +230,25 @@ void ClipboardTest::tabDuringAPasteLeavesItGoing()
     Paste(edit);
     Key(window.window(), Qt::Key_Tab);
     QCOMPARE(window.window().focusWidget(), &window.box(Box::Removal));
-    QVERIFY(BoxContent(edit).size() < pasted.size());
-    QTRY_COMPARE_WITH_TIMEOUT(BoxContent(edit).size(), pasted.size(), LongWait);
+    QVERIFY(HeldBy(edit).size() < Held(pasted).size());
+    QTRY_COMPARE_WITH_TIMEOUT(HeldBy(edit).size(), Held(pasted).size(), LongWait);
 }
 
 void ClipboardTest::escapeDuringAPasteClosesThePlainEditionAtOnce()
 {
     TestWindow window(PlainWindowDefinition());
-    QPlainTextEdit &edit = window.box(Box::Source);
+    EditBox &edit = window.box(Box::Source);
     edit.setFocus();
     const QString pasted = LinesForSteps(64);
     QGuiApplication::clipboard()->setText(pasted);
-    qsizetype held = 0;
-    QObject::connect(edit.document(), &QTextDocument::contentsChanged, &edit,
-                     [&] { held = edit.document()->characterCount() - 1; });
+    std::size_t held = 0;
+    QObject::connect(&edit, &EditBox::textChanged, &edit, [&] { held = edit.text().size(); });
 
     Paste(edit);
     const QPointer<MainWindow> alive(&window.window());
     Key(window.window(), Qt::Key_Escape);
     QTRY_VERIFY(!alive);
-    QVERIFY2(held < pasted.size(), qPrintable(u"%1 of %2 characters in"_s.arg(held).arg(pasted.size())));
+    QVERIFY2(held < Held(pasted).size(), qPrintable(u"%1 of %2 bytes in"_s.arg(held).arg(Held(pasted).size())));
 }
 
 // The paste is all in, but its insertion is not yet gone: the keys that follow at once are the
@@ -243,13 +256,14 @@ void ClipboardTest::escapeDuringAPasteClosesThePlainEditionAtOnce()
 void ClipboardTest::selectingRightAfterAPasteHolds()
 {
     TestWindow window(PlainWindowDefinition());
-    QPlainTextEdit &edit = window.box(Box::Source);
+    EditBox &edit = window.box(Box::Source);
     edit.setFocus();
     QGuiApplication::clipboard()->setText(u"pasted"_s);
     Paste(edit);
     QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(edit.textCursor().selectedText(), u"pasted"_s);
+    QCOMPARE(edit.selection().start(), std::size_t(0));
+    QCOMPARE(edit.selection().end(), std::string_view("pasted").size());
 }
 
 void ClipboardTest::runStartedDuringAPasteReadsAllOfIt()
@@ -260,7 +274,7 @@ void ClipboardTest::runStartedDuringAPasteReadsAllOfIt()
     QGuiApplication::clipboard()->setText(pasted);
     window.box(Box::Source).setFocus();
     Paste(window.box(Box::Source));
-    QVERIFY(BoxContent(window.box(Box::Source)).size() < pasted.size());
+    QVERIFY(HeldBy(window.box(Box::Source)).size() < Held(pasted).size());
 
     window.clickStart();
     const std::string source = QString(pasted).replace(u'\n', u"\r\n"_s).toStdString();
@@ -289,6 +303,58 @@ void ClipboardTest::closingDuringAPasteEndsWithExitZero()
         QVERIFY2(pasted.program.ended(), qPrintable(u"round %1: %2"_s.arg(round).arg(pasted.program.errors())));
         QCOMPARE(pasted.program.exitStatus(), 0);
     }
+}
+
+// The window turns while the text comes over; a key before all of it is in comes after it.
+void ClipboardTest::aPasteFromAnotherProgramComesInTheBackground()
+{
+    TestWindow window(PlainWindowDefinition());
+    EditBox &edit = window.box(Box::Source);
+    edit.setFocus();
+    const QString pasted = LinesForSteps(40);
+    const ClipboardOwner owner(pasted.toUtf8());
+    QVERIFY(owner.owns());
+
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, &turn, [&] { ++turns; });
+    turn.start();
+    Paste(edit);
+    QVERIFY(HeldBy(edit).size() < Held(pasted).size());
+    QTRY_VERIFY_WITH_TIMEOUT(turns >= 2, LongWait);
+    Type(window.window(), "z");
+    turn.stop();
+    QVERIFY(HeldBy(edit) == Held(pasted) + 'z');
+    Key(window.window(), Qt::Key_Z, Qt::ControlModifier);
+    Key(window.window(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(HeldBy(edit).empty());
+}
+
+// Asked for UTF-8 it refuses; then the box takes the text as Qt's clipboard reads it.
+void ClipboardTest::aProgramThatOffersNoUtf8IsPastedFromAsQtReadsIt()
+{
+    TestWindow window(PlainWindowDefinition());
+    EditBox &edit = window.box(Box::Source);
+    edit.setFocus();
+    const QString pasted = u"只有 text/plain\n第二行"_s;
+    const ClipboardOwner owner(pasted.toUtf8(), QClipboard::Clipboard, u"text/plain"_s);
+    QVERIFY(owner.owns());
+    Paste(edit);
+    QTRY_VERIFY_WITH_TIMEOUT(HeldBy(edit) == Held(pasted), LongWait);
+}
+
+void ClipboardTest::aMiddleClickPastesTheSelectionThere()
+{
+    TestWindow window(PlainWindowDefinition());
+    EditBox &edit = window.box(Box::Source);
+    window.setText(Box::Source, "ab");
+    const ClipboardOwner owner(QByteArray("X11 的选择"), QClipboard::Selection);
+    QVERIFY(owner.owns());
+    const QRect between = edit.characterRect(1);
+    QTest::mouseClick(window.window().windowHandle(), Qt::MiddleButton, {},
+                      edit.mapTo(&window.window(), between.topLeft() + QPoint(0, between.height() / 2)));
+    QTRY_VERIFY_WITH_TIMEOUT(HeldBy(edit) == "aX11 的选择b", LongWait);
 }
 
 void ClipboardTest::copyAndCutCarryExactlyTheSelection_data()
@@ -322,7 +388,7 @@ void ClipboardTest::copyAndCutCarryExactlyTheSelection()
     QFETCH(QByteArray, copied);
 
     TestWindow window(PlainWindowDefinition());
-    QPlainTextEdit &edit = window.box(Box::Source);
+    EditBox &edit = window.box(Box::Source);
     ShowSelected(edit, content, from, to);
 
     Key(window.window(), cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
@@ -331,7 +397,7 @@ void ClipboardTest::copyAndCutCarryExactlyTheSelection()
     const QByteArray targets = ReadByAnotherProgram({u"-target"_s, u"TARGETS"_s});
     QVERIFY2(targets.contains("UTF8_STRING") && !targets.contains("html"), targets.constData());
     const QString left = cut ? content.left(from) + content.mid(to) : content;
-    QVERIFY(BoxContent(edit) == Held(left));
+    QVERIFY(HeldBy(edit) == Held(left));
 }
 
 QTEST_MAIN(ClipboardTest)

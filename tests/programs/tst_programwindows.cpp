@@ -1,3 +1,4 @@
+#include "pastedprogram.h"
 #include "programprocess.h"
 #include "testeditions.h"
 #include "testwindow.h"
@@ -15,45 +16,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One figure of what xwininfo or xprop prints, found by the words before it.
-int Figure(const QString &text, const QString &label)
-{
-    const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(label) + u"\\s*(-?\\d+)"_s).match(text);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 // A size that xprop prints as "label: 381 by 281".
 QSize SizeFigure(const QString &text, const QString &label)
 {
     const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(label) + u"\\s*(\\d+) by (\\d+)"_s).match(text);
     return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
-}
-
-// The numbers of a property that xprop prints as a list: "= 1, 1, 20, 1" or "= 0x3, 0x26".
-QList<uint> Numbers(const QString &property)
-{
-    QList<uint> numbers;
-    for (const QString &item : property.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
-        numbers.append(item.trimmed().toUInt(nullptr, 0));
-    return numbers;
-}
-
-// The window's frame as the server and the window manager give it: the client area's place
-// and size from the server, the frame's extents from the window manager.
-QRect OuterGeometry(const QString &id)
-{
-    const QString client = X(u"xwininfo"_s, {u"-id"_s, id});
-    const QList<uint> frame = Numbers(WindowProperty(id, u"_NET_FRAME_EXTENTS"_s)); // left, right, top, bottom
-    if (frame.size() != 4)
-        return {};
-    return QRect(Figure(client, u"Absolute upper-left X:"_s) - int(frame[0]), Figure(client, u"Absolute upper-left Y:"_s) - int(frame[2]),
-                 Figure(client, u"Width:"_s) + int(frame[0] + frame[1]), Figure(client, u"Height:"_s) + int(frame[2] + frame[3]));
-}
-
-QRect ScreenGeometry()
-{
-    const QString root = X(u"xwininfo"_s, {u"-root"_s});
-    return QRect(0, 0, Figure(root, u"Width:"_s), Figure(root, u"Height:"_s));
 }
 
 int Distance(QRgb a, QRgb b)
@@ -132,7 +99,8 @@ constexpr uint MotifDecorationMaximise = 0x40;
 } // namespace
 
 // The programs' windows as the X server and the window manager see them: frame, place, hints,
-// icon and task-bar entry, and the keys that end the plain edition.
+// icon and task-bar entry, the keys that end the plain edition, and the keys that start a run
+// as the X server sends them.
 class ProgramWindowsTest : public QObject
 {
     Q_OBJECT
@@ -149,6 +117,8 @@ private slots:
     void bothEditionsCarryTheSameIcon();
     void escapeClosesThePlainEditionWithExitZero();
     void escapeLeavesTheFullEditionOpen();
+    void startKeysFromTheKeyboardStartARun_data();
+    void startKeysFromTheKeyboardStartARun();
 };
 
 void ProgramWindowsTest::outerSizeAndPlaceIncludeTheFrame_data()
@@ -353,6 +323,38 @@ void ProgramWindowsTest::escapeLeavesTheFullEditionOpen()
     CloseWindow(window);
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 0);
+}
+
+void ProgramWindowsTest::startKeysFromTheKeyboardStartARun_data()
+{
+    QTest::addColumn<Edition>("edition");
+    QTest::addColumn<QString>("key"); // as xdotool names it
+    for (const QString &key : {u"ctrl+Return"_s, u"ctrl+KP_Enter"_s, u"F5"_s})
+        QTest::addRow("plain: %s", qPrintable(key)) << PlainEdition() << key;
+    for (const QString &key : {u"ctrl+Return"_s, u"F5"_s})
+        QTest::addRow("full: %s", qPrintable(key)) << FullEdition() << key;
+}
+
+void ProgramWindowsTest::startKeysFromTheKeyboardStartARun()
+{
+    QFETCH(Edition, edition);
+    QFETCH(QString, key);
+    QGuiApplication::clipboard()->setText(u"第一行\n第二行\n第三行"_s);
+    PastedProgram pasted(edition);
+    QVERIFY(!pasted.window.isEmpty());
+    // The paste is served from this process's event loop, which runs only while a test waits.
+    QVERIFY(DarkensWithin(pasted.window, TopLinesOf(Box::Source), 0, 30000));
+    // A window that the program has not yet painted all over shows dark where it has not.
+    const QRect result = TopLinesOf(Box::Result);
+    QVERIFY(QTest::qWaitFor([&] { return DarkPixels(pasted.window, result) < 40; }, 30000));
+    const int before = DarkPixels(pasted.window, result);
+
+    // With the caret in 编辑框1, after the pasted text.
+    Keys({key});
+    QVERIFY(DarkensWithin(pasted.window, result, before, 30000));
+    // The box took no line break from the key: its text is as it was pasted.
+    Keys({u"ctrl+a"_s, u"ctrl+c"_s});
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), u"第一行\n第二行\n第三行"_s);
 }
 
 QTEST_MAIN(ProgramWindowsTest)

@@ -1,6 +1,5 @@
 #include "testwindow.h"
 
-#include "boxtext.h"
 #include "finishinsertion.h"
 #include "fullwindow.h"
 #include "plainwindow.h"
@@ -37,7 +36,7 @@ TestWindow::TestWindow(const WindowDefinition &definition)
     QVERIFY(m_exposed);
 }
 
-QPlainTextEdit &TestWindow::box(Box box) const
+EditBox &TestWindow::box(Box box) const
 {
     return *m_program.box(box);
 }
@@ -84,13 +83,13 @@ QImage TestWindow::shown(const QRect &area) const
 std::string TestWindow::textOf(Box which) const
 {
     FinishInsertion(box(which));
-    return TextOfBoxContent(BoxContent(box(which)));
+    return box(which).text().text();
 }
 
 void TestWindow::setText(Box which, const std::string &text) const
 {
     box(which).clear();
-    AppendToBox(box(which), text);
+    box(which).append(text);
 }
 
 void WaitUntilActive(const TestWindow &window)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "editbox.h"
 #include "mainwindow.h"
 #include "programwindow.h"
 #include "startbutton.h"
 #include "windowdefinition.h"
 
 #include <QImage>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 // The full edition's own table with plain widgets standing in for its web pane and link banner
@@ -30,7 +30,7 @@ public:
     // False when the window did not show: for a caller outside a test function.
     bool exposed() const { return m_exposed; }
     MainWindow &window() const { return *m_program.window(); }
-    QPlainTextEdit &box(Box box) const;
+    EditBox &box(Box box) const;
     QPushButton &start() const;
 
     void clickStart() const;
@@ -39,8 +39,9 @@ public:
     // settled: its pixels, not a rendering of the widgets.
     QImage shown(const QRect &area) const;
 
-    // The box's content as a run reads it: UTF-8 with CR LF line breaks.
+    // The box's text as a run reads it, once any insertion going on is in.
     std::string textOf(Box box) const;
+    // The box holds text, in the box's form, and no undo history.
     void setText(Box box, const std::string &text) const;
 
 private:

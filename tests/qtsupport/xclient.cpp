@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -37,6 +38,39 @@ QString WindowProperty(const QString &id, const QString &property)
 {
     const QString line = X(u"xprop"_s, {u"-id"_s, id, property});
     return line.mid(line.indexOf(property) + property.size());
+}
+
+int Figure(const QString &text, const QString &label)
+{
+    const QRegularExpressionMatch match
+        = QRegularExpression(QRegularExpression::escape(label) + u"\\s*(-?\\d+)"_s).match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QList<uint> Numbers(const QString &property)
+{
+    QList<uint> numbers;
+    for (const QString &item : property.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+        numbers.append(item.trimmed().toUInt(nullptr, 0));
+    return numbers;
+}
+
+QRect OuterGeometry(const QString &id)
+{
+    const QString client = X(u"xwininfo"_s, {u"-id"_s, id});
+    const QList<uint> frame = Numbers(WindowProperty(id, u"_NET_FRAME_EXTENTS"_s)); // left, right, top, bottom
+    if (frame.size() != 4)
+        return {};
+    return QRect(Figure(client, u"Absolute upper-left X:"_s) - int(frame[0]),
+                 Figure(client, u"Absolute upper-left Y:"_s) - int(frame[2]),
+                 Figure(client, u"Width:"_s) + int(frame[0] + frame[1]),
+                 Figure(client, u"Height:"_s) + int(frame[2] + frame[3]));
+}
+
+QRect ScreenGeometry()
+{
+    const QString root = X(u"xwininfo"_s, {u"-root"_s});
+    return QRect(0, 0, Figure(root, u"Width:"_s), Figure(root, u"Height:"_s));
 }
 
 int DarkPixels(const QString &window, const QRect &area)

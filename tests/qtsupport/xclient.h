@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -20,6 +21,20 @@ void CloseWindow(const QString &id);
 
 // What xprop prints of one property of the window, without the property's name.
 QString WindowProperty(const QString &id, const QString &property);
+
+// One figure of what xwininfo or xprop prints, found by the words before it; -1 for none.
+int Figure(const QString &text, const QString &label);
+
+// The numbers of a property that xprop prints as a list: "= 1, 1, 20, 1" or "= 0x3, 0x26".
+QList<uint> Numbers(const QString &property);
+
+// The window's frame as the server and the window manager give it: the client area's place
+// and size from the server, the frame's extents from the window manager; empty while the
+// window manager has given no extents.
+QRect OuterGeometry(const QString &id);
+
+// The whole screen of the X server.
+QRect ScreenGeometry();
 
 // How many pixels of an area of the window's client area the screen shows dark, as it shows
 // text.

@@ -47,7 +47,7 @@ void ChineseInterfaceTest::initTestCase()
 void ChineseInterfaceTest::boxMenuIsChinese()
 {
     TestWindow window(PlainWindowDefinition());
-    QPlainTextEdit &box = window.box(Box::Source);
+    EditBox &box = window.box(Box::Source);
     window.setText(Box::Source, "text");
     box.selectAll();
     // The menu runs an event loop of its own; it is read and closed from there.

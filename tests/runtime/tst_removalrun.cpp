@@ -195,7 +195,7 @@ void RemovalRunTest::editingTheSourceDuringARunDoesNotChangeIt()
     window.setText(Box::Source, source);
     window.clickStart();
     // Once lines arrive, the run has read both boxes.
-    QTRY_VERIFY(!window.box(Box::Result).document()->isEmpty());
+    QTRY_VERIFY(!window.box(Box::Result).text().empty());
     window.setText(Box::Source, "changed");
     window.setText(Box::Removal, "line 1");
     QTRY_COMPARE_WITH_TIMEOUT(window.textOf(Box::Result).size(), source.size() - 2, LongRun);
@@ -206,33 +206,50 @@ void RemovalRunTest::typingIntoTheResultDuringARunGoesBetweenWholeLines_data()
 {
     QTest::addColumn<bool>("full");
     QTest::addColumn<QString>("typed"); // none of its characters is in a line of the source
-    QTest::addColumn<int>("keyDelayMs");
+    QTest::addColumn<bool>("keyByKey");
 
-    QTest::addRow("plain: a word at once") << false << u"TYPED"_s << 0;
-    QTest::addRow("plain: key by key as lines arrive") << false << u"QZXW"_s << 20;
-    QTest::addRow("full: key by key as lines arrive") << true << u"QZXW"_s << 20;
+    QTest::addRow("plain: a word at once") << false << u"TYPED"_s << false;
+    QTest::addRow("plain: key by key as lines arrive") << false << u"QZXW"_s << true;
+    QTest::addRow("full: key by key as lines arrive") << true << u"QZXW"_s << true;
 }
 
 void RemovalRunTest::typingIntoTheResultDuringARunGoesBetweenWholeLines()
 {
     QFETCH(bool, full);
     QFETCH(QString, typed);
-    QFETCH(int, keyDelayMs);
+    QFETCH(bool, keyByKey);
     TestWindow window(full ? FullWindowWithStandIns() : PlainWindowDefinition());
-    const std::string source = NumberedLines(200000, "\r\n");
+    // Enough lines for the run to bring them over several turns of the event loop.
+    const std::string source = NumberedLines(2000000, "\r\n");
     window.setText(Box::Source, source);
-    QPlainTextEdit &result = window.box(Box::Result);
-    window.clickStart();
-    QTRY_VERIFY(!result.document()->isEmpty());
-    result.setFocus();
-    QTest::keyClicks(&result, typed, Qt::NoModifier, keyDelayMs);
-
+    EditBox &result = window.box(Box::Result);
     const std::string expected = source.substr(0, source.size() - 2);
+    // Once the first lines are in and while more are to come: all keys at once, or a key a turn
+    // of the event loop, between the turns that bring lines. A key after the last line would
+    // continue it, as the user's typing at the end of any text does.
+    QTimer keys;
+    qsizetype sent = 0;
+    QObject::connect(&keys, &QTimer::timeout, &keys, [&] {
+        const std::size_t held = result.text().size() - std::size_t(sent);
+        if (sent == typed.size() || held == 0 || held >= expected.size())
+            return;
+        result.setFocus();
+        if (keyByKey) {
+            QTest::keyClick(&result, typed[sent++].toLatin1());
+        } else {
+            QTest::keyClicks(&result, typed);
+            sent = typed.size();
+        }
+    });
+    keys.start(0);
+    window.clickStart();
+
     const std::string typedText = typed.toStdString();
     QTRY_COMPARE_WITH_TIMEOUT(TakeApart(window.textOf(Box::Result), typedText).run.size(), expected.size(), LongRun);
     const std::string text = window.textOf(Box::Result);
     const TypedDuringARun parts = TakeApart(text, typedText);
-    QCOMPARE(parts.typed, typedText);
+    QVERIFY(sent > 0);
+    QCOMPARE(parts.typed, typedText.substr(0, std::size_t(sent)));
     QVERIFY2(parts.misplacedAt == std::string::npos, Around(text, parts.misplacedAt).c_str());
     QVERIFY(parts.run == expected);
     // The first key came while the run went on: after its first lines and before its last.
@@ -321,7 +338,7 @@ void RemovalRunTest::fullEditionEnablesStartAtOnceForAnEmptySource()
     window.clickStart();
     QVERIFY(!window.start().isEnabled());
     QTRY_VERIFY(window.start().isEnabled());
-    QVERIFY(window.box(Box::Result).document()->isEmpty());
+    QVERIFY(window.box(Box::Result).text().empty());
 }
 
 void RemovalRunTest::fullEditionEnablesStartAgainWhenNoThreadCanStart()
@@ -356,7 +373,7 @@ void RemovalRunTest::fullEditionEnablesStartAgainWhenNoThreadCanStart()
 
     QVERIFY(enabled);
     QTest::qWait(100);
-    QVERIFY(window.box(Box::Result).document()->isEmpty());
+    QVERIFY(window.box(Box::Result).text().empty());
 }
 
 void RemovalRunTest::fullEditionKeepsTheFocusInTheWindowDuringARun_data()

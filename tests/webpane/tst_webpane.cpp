@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -71,7 +72,8 @@ const QByteArray LinksPage = "<!doctype html><title>links</title>"
 } // namespace
 
 // The full edition's window with its real web pane: the start page load at creation, pages
-// from a server on 127.0.0.1 or from nowhere, and the keyboard around and inside the page.
+// from a server on 127.0.0.1 or from nowhere, the keyboard around and inside the page, and the
+// pane's focus mark.
 class WebPaneTest : public QObject
 {
     Q_OBJECT
@@ -89,6 +91,8 @@ private slots:
     void backtabFromSourceEntersThePane();
     void tabInsideThePageMovesAmongItsLinks();
     void startClickedLeavesThePageWithoutTheFocus();
+    void focusedPaneShowsItsMark();
+    void f5InThePaneReloadsThePageAndCtrlEnterStartsARun();
 };
 
 void WebPaneTest::createdHandlerRunsOnceBeforeTheWindowIsShown()
@@ -355,6 +359,73 @@ void WebPaneTest::startClickedLeavesThePageWithoutTheFocus()
     QTRY_VERIFY_WITH_TIMEOUT(window.start().isEnabled(), 60000);
     QCOMPARE(QApplication::focusWidget(), &window.start());
     QCOMPARE(ActiveElement(pane), QString());
+}
+
+void WebPaneTest::focusedPaneShowsItsMark()
+{
+    TestServer server;
+    server.setPage(u"/"_s, "<!doctype html><title>white</title><body style='background:#fff'>");
+    TestWindow window(FullWindowWithWebPane());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/"_s));
+    WaitUntilActive(window);
+    const QRect place = pane.geometry();
+    const QRect page = QRect(QPoint(0, 0), place.size()).adjusted(2, 2, -2, -2);
+    const QRect view = pane.view().geometry();
+    window.start().setFocus();
+    const QImage before = window.shown(place);
+
+    // Two pixels all round in the highlight colour: the pane's line and the page's outermost
+    // pixel. Nothing moves: the rest of the page shows as it did.
+    const QColor highlight = pane.palette().color(QPalette::Active, QPalette::Highlight);
+    const auto marked = [&] {
+        const QImage shown = window.shown(place);
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!page.contains(x, y) && shown.pixelColor(x, y) != highlight)
+                    return false;
+            }
+        }
+        return shown.copy(page) == before.copy(page);
+    };
+    Key(window.window(), Qt::Key_Tab);
+    QTRY_VERIFY(FocusIsInside(pane));
+    QTRY_VERIFY(marked());
+    QCOMPARE(pane.view().geometry(), view);
+
+    // The page has nothing to take the focus: the next Tab leaves it, and the mark goes.
+    Key(window.window(), Qt::Key_Tab);
+    QTRY_VERIFY(window.box(Box::Source).hasFocus());
+    QTRY_COMPARE(window.shown(place), before);
+}
+
+// F5 is the page's, as in a browser, and never reaches the window; Ctrl+Enter starts a run from
+// the page as from anywhere else in the window.
+void WebPaneTest::f5InThePaneReloadsThePageAndCtrlEnterStartsARun()
+{
+    TestServer server;
+    server.setPage(u"/"_s, LinksPage);
+    TestWindow window(FullWindowWithWebPane());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/"_s));
+    WaitUntilActive(window);
+    window.setText(Box::Source, "a\r\nb");
+    window.setText(Box::Removal, "b");
+    QSignalSpy clicks(&window.start(), &QPushButton::clicked);
+    window.start().setFocus();
+    Key(window.window(), Qt::Key_Tab);
+    QTRY_VERIFY(FocusIsInside(pane));
+
+    // The document is new after a reload: what a script left on the old one is gone.
+    QCOMPARE(Evaluate(pane, u"window.before = 1"_s).toInt(), 1);
+    Key(window.window(), Qt::Key_F5);
+    QTRY_COMPARE(Evaluate(pane, u"typeof window.before"_s).toString(), u"undefined"_s);
+    QCOMPARE(clicks.count(), 0);
+
+    QTRY_VERIFY(FocusIsInside(pane));
+    Key(window.window(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(clicks.count(), 1);
+    QTRY_COMPARE(window.textOf(Box::Result), "a\r\n");
 }
 
 LINESIFT_WEBENGINE_TEST_MAIN(WebPaneTest)

@@ -1,8 +1,10 @@
-#include "platformkeys.h"
 #include "plainwindow.h"
+#include "platformkeys.h"
 #include "testwindow.h"
+#include "wrappingbutton.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,6 +30,20 @@ WindowDefinition PlainWindowWithStandInPane()
     return window;
 }
 
+// The pixels of a ring `width` wide just inside `along`, in reading order.
+QList<QRgb> RingOf(const QImage &picture, const QRect &along, int width)
+{
+    QList<QRgb> ring;
+    const QRect inner = along.adjusted(width, width, -width, -width);
+    for (int y = along.top(); y <= along.bottom(); ++y) {
+        for (int x = along.left(); x <= along.right(); ++x) {
+            if (!inner.contains(x, y))
+                ring.append(picture.pixel(x, y));
+        }
+    }
+    return ring;
+}
+
 // The plain edition with one control that takes the focus but has no tab stop.
 WindowDefinition PlainWindowWithoutTabStop(const QString &outside)
 {
@@ -40,7 +56,8 @@ WindowDefinition PlainWindowWithoutTabStop(const QString &outside)
 } // namespace
 
 // The keyboard at window level in both editions: the Tab cycle over the controls, Enter and Esc,
-// a web pane's own keys, and where the focus stands when the window is activated.
+// a web pane's own keys, the keys that start a run, the mark of the focused Start button, and
+// where the focus stands when the window is activated.
 class FocusAndKeysTest : public QObject
 {
     Q_OBJECT
@@ -63,6 +80,11 @@ private slots:
     void escapeClosesOnlyThePlainEdition_data();
     void escapeClosesOnlyThePlainEdition();
     void keysForTheWebPaneAreLeftToIt();
+    void startKeysRunFromEveryControl_data();
+    void startKeysRunFromEveryControl();
+    void startKeysDoNothingWhileStartIsDisabled();
+    void focusedStartShowsItsMark_data();
+    void focusedStartShowsItsMark();
     void focusStartsInTheSourceBoxAndComesBack_data();
     void focusStartsInTheSourceBoxAndComesBack();
 };
@@ -177,8 +199,7 @@ void FocusAndKeysTest::controlOutsideTheCycleIsPassedBy()
 
     // Out of the cycle, it still takes the focus from a click.
     QWidget *control = window.window().control(outside);
-    auto *box = qobject_cast<QPlainTextEdit *>(control);
-    QTest::mouseClick(box ? box->viewport() : control, Qt::LeftButton);
+    QTest::mouseClick(control, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), control);
 }
 
@@ -219,8 +240,10 @@ void FocusAndKeysTest::enterInABoxBreaksTheLine_data()
     QTest::addColumn<int>("key");
     for (const QString &edition : {u"plain"_s, u"full"_s}) {
         for (Box box : {Box::Source, Box::Removal, Box::Result}) {
-            QTest::addRow("%s: %s, return", qPrintable(edition), qPrintable(BoxName(box))) << edition << int(box) << int(Qt::Key_Return);
-            QTest::addRow("%s: %s, enter", qPrintable(edition), qPrintable(BoxName(box))) << edition << int(box) << int(Qt::Key_Enter);
+            QTest::addRow("%s: %s, return", qPrintable(edition), qPrintable(BoxName(box)))
+                << edition << int(box) << int(Qt::Key_Return);
+            QTest::addRow("%s: %s, enter", qPrintable(edition), qPrintable(BoxName(box)))
+                << edition << int(box) << int(Qt::Key_Enter);
         }
     }
 }
@@ -324,6 +347,123 @@ void FocusAndKeysTest::keysForTheWebPaneAreLeftToIt()
     QCOMPARE(QApplication::focusWidget(), page);
     QCOMPARE(page->toPlainText(), u"\t"_s);
     QVERIFY(window.window().isVisible());
+}
+
+void FocusAndKeysTest::startKeysRunFromEveryControl_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    const struct
+    {
+        const char *name;
+        int key;
+        int modifiers;
+    } keys[] = {
+        {"ctrl+return", Qt::Key_Return, Qt::ControlModifier},
+        {"ctrl+keypad enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier},
+        {"f5", Qt::Key_F5, Qt::NoModifier},
+    };
+    for (const QString &edition : {u"plain"_s, u"full"_s}) {
+        for (const QString &focus : {u"编辑框1"_s, u"编辑框2"_s, u"编辑框3"_s, u"按钮1"_s}) {
+            for (const auto &key : keys) {
+                QTest::addRow("%s: %s in %s", qPrintable(edition), key.name, qPrintable(focus))
+                    << edition << focus << key.key << key.modifiers;
+            }
+        }
+    }
+}
+
+void FocusAndKeysTest::startKeysRunFromEveryControl()
+{
+    QFETCH(QString, edition);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TestWindow window(EditionWindow(edition));
+    WaitUntilActive(window);
+    window.setText(Box::Source, "a\r\nb\r\nc");
+    window.setText(Box::Removal, "b");
+    QSignalSpy clicks(&window.start(), &QPushButton::clicked);
+    // Connected after the window's own, so called once the bound handler has returned: the run
+    // may be over by the time the key has been taken.
+    bool enabledAfterTheHandler = true;
+    connect(&window.start(), &QPushButton::clicked, this, [&] { enabledAfterTheHandler = window.start().isEnabled(); });
+    window.window().control(focus)->setFocus();
+    Key(window.window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    // The click's own way: its handler ran, and the full edition's held the button disabled.
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(enabledAfterTheHandler, edition == u"plain"_s);
+    QTRY_COMPARE(window.textOf(Box::Result), "a\r\nc");
+    QTRY_VERIFY(window.start().isEnabled());
+    // No box took the key for a line break of its own.
+    QCOMPARE(window.textOf(Box::Source), "a\r\nb\r\nc");
+    QCOMPARE(window.textOf(Box::Removal), "b");
+    QTRY_COMPARE(QApplication::focusWidget(), window.window().control(focus));
+}
+
+void FocusAndKeysTest::startKeysDoNothingWhileStartIsDisabled()
+{
+    TestWindow window(FullWindowWithStandIns());
+    WaitUntilActive(window);
+    window.setText(Box::Source, "a");
+    QSignalSpy clicks(&window.start(), &QPushButton::clicked);
+    // As the full edition holds it through a run.
+    window.start().setEnabled(false);
+    for (Box box : {Box::Source, Box::Removal, Box::Result}) {
+        window.box(box).setFocus();
+        Key(window.window(), Qt::Key_Return, Qt::ControlModifier);
+        Key(window.window(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        Key(window.window(), Qt::Key_F5);
+    }
+    QCOMPARE(clicks.count(), 0);
+
+    // Enabled again, the first key starts the only run.
+    window.start().setEnabled(true);
+    Key(window.window(), Qt::Key_F5);
+    QCOMPARE(clicks.count(), 1);
+    QTRY_VERIFY(window.start().isEnabled());
+    QCOMPARE(window.textOf(Box::Result), "a");
+    QCOMPARE(window.textOf(Box::Source), "a");
+}
+
+void FocusAndKeysTest::focusedStartShowsItsMark_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addRow("plain") << u"plain"_s;
+    QTest::addRow("full") << u"full"_s;
+}
+
+void FocusAndKeysTest::focusedStartShowsItsMark()
+{
+    QFETCH(QString, edition);
+    TestWindow window(EditionWindow(edition));
+    WaitUntilActive(window);
+    const QRect place = window.start().geometry();
+    const QRect mark = QRect(QPoint(0, 0), place.size())
+                           .adjusted(WrappingButton::FocusMarkInset, WrappingButton::FocusMarkInset,
+                                     -WrappingButton::FocusMarkInset, -WrappingButton::FocusMarkInset);
+    const QRgb highlight = window.start().palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const auto marked = [&] {
+        const QList<QRgb> ring = RingOf(window.shown(place), mark, 2);
+        return ring.count(highlight) == ring.size();
+    };
+
+    window.box(Box::Result).setFocus();
+    const QImage before = window.shown(place);
+    QVERIFY(!RingOf(before, mark, 2).contains(highlight));
+
+    // The focus comes by the keyboard, and the mark shows on the screen all round.
+    Key(window.window(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &window.start());
+    QTRY_VERIFY(marked());
+
+    // It goes with the focus.
+    Key(window.window(), Qt::Key_Tab);
+    QTRY_COMPARE(window.shown(place), before);
 }
 
 void FocusAndKeysTest::focusStartsInTheSourceBoxAndComesBack_data()

@@ -8,7 +8,8 @@
 using namespace Qt::StringLiterals;
 
 // Loads that end without a window: a created handler that ends it, a control that its factory
-// cannot make and a binding to a control that the window lacks. Nothing of the window is left.
+// cannot make, a binding to a control that the window lacks and keys for a control that is no
+// button. Nothing of the window is left.
 class LoadStartupWindowTest : public QObject
 {
     Q_OBJECT
@@ -68,6 +69,14 @@ void LoadStartupWindowTest::windowThatCannotBeMadeFailsTheLoad_data()
     boundToNothing.bindings.push_back({u"按钮2"_s, WindowEvent::Click, [](MainWindow &) {}});
     QTest::addRow("click of a control that the window lacks")
         << boundToNothing << u"加载启动窗口失败：无法绑定 按钮2"_s;
+
+    WindowDefinition keysForNothing = PlainWindowDefinition();
+    keysForNothing.buttonKeys.push_back({u"按钮2"_s, {QKeySequence(Qt::Key_F6)}});
+    QTest::addRow("keys for a button that the window lacks") << keysForNothing << u"加载启动窗口失败：无法绑定 按钮2"_s;
+
+    WindowDefinition keysForABox = PlainWindowDefinition();
+    keysForABox.buttonKeys.push_back({u"编辑框1"_s, {QKeySequence(Qt::Key_F6)}});
+    QTest::addRow("keys for a control that is no button") << keysForABox << u"加载启动窗口失败：无法绑定 编辑框1"_s;
 }
 
 void LoadStartupWindowTest::windowThatCannotBeMadeFailsTheLoad()

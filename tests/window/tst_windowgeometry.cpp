@@ -1,5 +1,4 @@
 #include "testwindow.h"
-#include "boxtext.h"
 #include "windowplace.h"
 
 #include <QGuiApplication>
@@ -37,17 +36,23 @@ void WindowGeometryTest::controlsStandWhereDefined_data()
     const QString captions = u"原始文本             需剔除文本            余下文本"_s;
     QTest::addRow("plain") << u"plain"_s
                            << QStringList{u"编辑框1"_s, u"编辑框2"_s, u"编辑框3"_s, u"标签1"_s, u"按钮1"_s}
-                           << QList<QRect>{{16, 8, 104, 184}, {140, 8, 104, 184}, {264, 8, 104, 184},
-                                           {24, 200, 352, 24}, {128, 232, 128, 32}}
+                           << QList<QRect>{{16, 8, 104, 184},
+                                           {140, 8, 104, 184},
+                                           {264, 8, 104, 184},
+                                           {24, 200, 352, 24},
+                                           {128, 232, 128, 32}}
                            << QStringList{QString(), QString(), QString(), captions, u"开始"_s};
-    QTest::addRow("full") << u"full"_s
-                          << QStringList{u"编辑框1"_s, u"编辑框2"_s, u"编辑框3"_s, u"标签1"_s, u"按钮1"_s,
-                                         u"标签2"_s, u"标签3"_s, u"标签4"_s}
-                          << QList<QRect>{{16, 8, 104, 184}, {140, 8, 104, 184}, {264, 8, 104, 184},
-                                          {24, 200, 352, 24}, {388, 8, 80, 288}, {24, 232, 88, 64},
-                                          {152, 232, 88, 64}, {280, 232, 88, 64}}
-                          << QStringList{QString(), QString(), QString(), captions, u"开始"_s,
-                                         u"如：\n11111\n22222\n33333\n44444"_s, u"如：\n22222\n33333\n"_s,
+    QTest::addRow("full") << u"full"_s << QStringList{u"编辑框1"_s, u"编辑框2"_s, u"编辑框3"_s, u"标签1"_s,
+                                                      u"按钮1"_s,   u"标签2"_s,   u"标签3"_s,   u"标签4"_s}
+                          << QList<QRect>{{16, 8, 104, 184}, {140, 8, 104, 184}, {264, 8, 104, 184}, {24, 200, 352, 24},
+                                          {388, 8, 80, 288}, {24, 232, 88, 64},  {152, 232, 88, 64}, {280, 232, 88, 64}}
+                          << QStringList{QString(),
+                                         QString(),
+                                         QString(),
+                                         captions,
+                                         u"开始"_s,
+                                         u"如：\n11111\n22222\n33333\n44444"_s,
+                                         u"如：\n22222\n33333\n"_s,
                                          u"结果：\n11111\n44444"_s};
 }
 
@@ -68,8 +73,8 @@ void WindowGeometryTest::controlsStandWhereDefined()
         QCOMPARE(control.widget->geometry(), places[i]);
         QVERIFY(control.widget->isVisible());
         QVERIFY(control.widget->isEnabled());
-        if (auto *box = qobject_cast<QPlainTextEdit *>(control.widget))
-            QCOMPARE(BoxContent(*box), texts[i]);
+        if (auto *box = qobject_cast<EditBox *>(control.widget))
+            QCOMPARE(QString::fromStdString(box->text().text()), texts[i]);
         else if (auto *label = qobject_cast<QLabel *>(control.widget))
             QCOMPARE(label->text(), texts[i]);
         else
@@ -114,7 +119,8 @@ void WindowGeometryTest::centredPlaceTruncatesAndMayLeaveTheScreen_data()
     // Truncation toward zero: -283 / 2 is -141, not -142.
     QTest::addRow("screen smaller than the window") << QRect(0, 0, 100, 100) << QSize(383, 302) << QPoint(-141, -101);
     QTest::addRow("one pixel too small") << QRect(0, 0, 382, 301) << QSize(383, 302) << QPoint(0, 0);
-    QTest::addRow("primary screen not at the origin") << QRect(1280, 0, 1024, 768) << QSize(484, 510) << QPoint(1550, 129);
+    QTest::addRow("primary screen not at the origin")
+        << QRect(1280, 0, 1024, 768) << QSize(484, 510) << QPoint(1550, 129);
 }
 
 void WindowGeometryTest::centredPlaceTruncatesAndMayLeaveTheScreen()
