@@ -2,8 +2,10 @@
 // grep -Fxvf, the usual awk one-liner and comm -23, at 1M x 300k and 10M x 3M lines, with
 // every output compared; then reports the command's peak resident memory against its bound,
 // with the removal file read from a pipe, a line of 200 MB and a source of 2 GB through a
-// pipe; last, times a removal list made to collide under an unkeyed hash against a random
-// one. Prints a table and a last line for scripts/bench.
+// pipe; times a removal list made to collide under an unkeyed hash against a random one; last,
+// times --decode on the first size's lists in UTF-8 and made GB18030 by iconv, against the
+// bytes compared and against iconv piped into the command. Prints a table and a last line for
+// scripts/bench.
 // With --smoke: 10k x 1k once and a 20 MB pipe, to show that everything builds and agrees.
 
 #include "addresslists.h"
@@ -90,21 +92,31 @@ double Mb(std::size_t bytes)
     return static_cast<double>(bytes) / 1e6;
 }
 
+struct ListFiles
+{
+    std::string expected; // the core's result, with LF breaks
+    std::size_t removalBytes = 0;
+};
+
+// The lists of the size written as LF files.
+ListFiles WriteLists(const Size &size, const std::filesystem::path &source, const std::filesystem::path &removal)
+{
+    const ListData data = GenerateLists(size.sourceLines, size.removalLines);
+    const std::string removalLf = LfForm(data.removal);
+    WriteFile(source, LfForm(data.source));
+    WriteFile(removal, removalLf);
+    return {LfForm(RemainingText(data.source, data.removal)), removalLf.size()};
+}
+
 Measured Measure(const Size &size, const std::filesystem::path &folder)
 {
     Measured measured{size};
     const std::filesystem::path source = folder / "source.txt";
     const std::filesystem::path removal = folder / "removal.txt";
     const std::filesystem::path output = folder / "output.txt";
-    std::string expected;
-    {
-        const ListData data = GenerateLists(size.sourceLines, size.removalLines);
-        expected = LfForm(RemainingText(data.source, data.removal));
-        const std::string removalLf = LfForm(data.removal);
-        measured.removalBytes = removalLf.size();
-        WriteFile(source, LfForm(data.source));
-        WriteFile(removal, removalLf);
-    }
+    const ListFiles lists = WriteLists(size, source, removal);
+    const std::string &expected = lists.expected;
+    measured.removalBytes = lists.removalBytes;
 
     bool agrees = false;
     measured.cli = TimePeer(size.cliRuns, {LINESIFT_CLI, removal, source}, output, expected, agrees);
@@ -205,6 +217,53 @@ Collisions MeasureCollisions(std::size_t sourceLines, std::size_t removalLines, 
     measured.made = TimePeer(runs, {LINESIFT_CLI, made, source}, output, sourceLf, madeAgrees);
     measured.random = TimePeer(runs, {LINESIFT_CLI, random, source}, output, sourceLf, randomAgrees);
     measured.agree = madeAgrees && randomAgrees;
+    return measured;
+}
+
+struct Decoding
+{
+    double bytes = 0;       // UTF-8 files, compared as bytes
+    double utf8 = 0;        // the same files under --decode
+    double gbSource = 0;    // --decode, the source in GB18030
+    double gbBoth = 0;      // --decode, both files in GB18030
+    double iconvPipe = 0;   // iconv of the GB18030 source into the command, as bytes
+    std::size_t gbPeak = 0; // the peak of gbBoth
+    std::size_t fixed = 0;  // the peak of --decode with a removal file of one line
+    std::size_t gbRemovalBytes = 0;
+    std::size_t removalBytes = 0; // in UTF-8
+    bool agree = false;
+};
+
+// --decode on lists in UTF-8 and in GB18030 (made by iconv, as a user's would be exported):
+// the cost of the first pass and the decoding, and of the GB18030 decoding against iconv's.
+Decoding MeasureDecoding(const Size &size, const std::filesystem::path &oneLine, const std::filesystem::path &folder)
+{
+    Decoding measured;
+    const std::filesystem::path source = folder / "decode-source.txt";
+    const std::filesystem::path removal = folder / "decode-removal.txt";
+    const std::filesystem::path gbSource = folder / "decode-source.gb18030";
+    const std::filesystem::path gbRemoval = folder / "decode-removal.gb18030";
+    const std::filesystem::path output = folder / "output.txt";
+    const ListFiles lists = WriteLists(size, source, removal);
+    const std::string &expected = lists.expected;
+    measured.removalBytes = lists.removalBytes;
+    const bool made = RunPeerCommand({"iconv", "-f", "UTF-8", "-t", "GB18030", source}, gbSource) >= 0
+                      && RunPeerCommand({"iconv", "-f", "UTF-8", "-t", "GB18030", removal}, gbRemoval) >= 0;
+    measured.gbRemovalBytes = made ? std::filesystem::file_size(gbRemoval) : 0;
+    const int runs = size.cliRuns;
+    bool agree[5] = {};
+    measured.bytes = TimePeer(runs, {LINESIFT_CLI, removal, source}, output, expected, agree[0]);
+    measured.utf8 = TimePeer(runs, {LINESIFT_CLI, "--decode", removal, source}, output, expected, agree[1]);
+    measured.gbSource = TimePeer(runs, {LINESIFT_CLI, "--decode", removal, gbSource}, output, expected, agree[2]);
+    measured.gbBoth = TimePeer(runs, {LINESIFT_CLI, "--decode", gbRemoval, gbSource}, output, expected, agree[3]);
+    const std::string pipe
+        = "iconv -f GB18030 -t UTF-8 '" + gbSource.string() + "' | '" LINESIFT_CLI "' '" + removal.string() + "' -";
+    measured.iconvPipe = TimePeer(runs, {"sh", "-c", pipe}, output, expected, agree[4]);
+    measured.gbPeak = PeakResident({LINESIFT_CLI, "--decode", gbRemoval, gbSource}, output, folder);
+    // The fixed part under decoding: the blocks and threads, and ICU's converter and data.
+    measured.fixed = PeakResident({LINESIFT_CLI, "--decode", oneLine, gbSource}, "/dev/null", folder);
+    measured.agree = made && measured.gbPeak > 0 && measured.fixed > 0
+                     && std::all_of(std::begin(agree), std::end(agree), [](bool a) { return a; });
     return measured;
 }
 
@@ -347,12 +406,31 @@ int main(int argc, char **argv)
                 "made %.1f ms, random %.1f ms: made/random %.2fx\n",
                 collisions.lines, sizes.front().sourceLines, collisions.made * 1e3, collisions.random * 1e3,
                 collisions.made / collisions.random);
+
+    const Decoding decoding = MeasureDecoding(sizes.front(), oneLine, folder);
+    allAgree = allAgree && decoding.agree;
+    const std::size_t decodeBound = decoding.gbRemovalBytes + decoding.removalBytes
+                                    + BytesPerRemovalLine * sizes.front().removalLines + decoding.fixed;
+    std::printf("\n--decode at %s, best of %d (same lines: %s)\n"
+                "UTF-8 files as bytes %.1f ms; --decode: UTF-8 files %.1f ms (%.2fx), GB18030 source %.1f ms "
+                "(%.2fx), both GB18030 %.1f ms (%.2fx)\n"
+                "iconv -f GB18030 | linesift-cli, as bytes: %.1f ms; --decode of the GB18030 source / that %.2fx\n"
+                "peak, both GB18030: %.1f MB, bound (GB18030 bytes + UTF-8 bytes + %zu a line + fixed %.1f MB) "
+                "%.1f MB: %s\n",
+                sizes.front().label, sizes.front().cliRuns, decoding.agree ? "yes" : "NO", decoding.bytes * 1e3,
+                decoding.utf8 * 1e3, decoding.utf8 / decoding.bytes, decoding.gbSource * 1e3,
+                decoding.gbSource / decoding.bytes, decoding.gbBoth * 1e3, decoding.gbBoth / decoding.bytes,
+                decoding.iconvPipe * 1e3, decoding.gbSource / decoding.iconvPipe, Mb(decoding.gbPeak),
+                BytesPerRemovalLine, Mb(decoding.fixed), Mb(decodeBound),
+                verdict(decoding.gbPeak, decodeBound).c_str());
     std::filesystem::remove_all(folder);
 
     const Measured &first = results.front();
-    std::printf("\ncli: cli/grep %.1fx, cli/awk %.1fx, cli memory %.1fx removal, collide/random %.2fx\n",
+    std::printf("\ncli: cli/grep %.1fx, cli/awk %.1fx, cli memory %.1fx removal, collide/random %.2fx, "
+                "cli --decode GB18030/bytes %.2fx, cli --decode/iconv pipe %.2fx\n",
                 first.grep / first.cli, first.awk / first.cli,
                 static_cast<double>(last.cliPeak) / static_cast<double>(last.removalBytes),
-                collisions.made / collisions.random);
+                collisions.made / collisions.random, decoding.gbSource / decoding.bytes,
+                decoding.gbSource / decoding.iconvPipe);
     return allAgree ? 0 : 1;
 }

@@ -9,8 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+std::string InputName(const std::string &path)
+{
+    return path == "-" ? "standard input" : path;
+}
+
 InputFile::InputFile(const std::string &path)
-    : m_name(path == "-" ? "standard input" : path)
+    : m_name(InputName(path))
 {
     if (path == "-") {
         RequireStandardStream(STDIN_FILENO);
@@ -33,6 +40,9 @@ InputFile::InputFile(const std::string &path)
     }
     m_identity = FileIdentity(status);
     m_size = static_cast<std::size_t>(status.st_size);
+    // Standard input may stand anywhere in a file that the shell gave it.
+    if (m_identity.regular)
+        m_start = std::max<off_t>(lseek(m_fd, 0, SEEK_CUR), 0);
 }
 
 InputFile::~InputFile()
@@ -59,6 +69,11 @@ bool InputFile::moreReady() const
     pollfd ready{m_fd, POLLIN, 0};
     // Also ready: the writer has gone (POLLHUP), and a read finds the end.
     return poll(&ready, 1, 0) != 0;
+}
+
+bool InputFile::rewind()
+{
+    return m_identity.regular && lseek(m_fd, m_start, SEEK_SET) == m_start;
 }
 
 ByteBuffer InputFile::readAll()

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <string>
 
+// What messages call the file at `path`: "standard input" for "-".
+std::string InputName(const std::string &path);
+
 // A file named on the command line, or standard input for "-", open for reading. Opening
 // fails with a Failure that names the file: missing, unreadable or a directory, or a standard
 // input that cannot be read.
@@ -23,6 +26,9 @@ public:
 
     // The rest of the file, read whole, in memory of its size.
     ByteBuffer readAll();
+    // Reads again from where the file stood when it was opened; false where it cannot, as with
+    // a pipe.
+    bool rewind();
 
     const std::string &name() const { return m_name; }
     const FileIdentity &identity() const { return m_identity; }
@@ -33,4 +39,5 @@ private:
     bool m_ownsFd = false;
     FileIdentity m_identity;
     std::size_t m_size = 0;
+    off_t m_start = 0;
 };

@@ -3,11 +3,16 @@
 // while this thread reads and writes, so memory stays bounded by the set.
 
 #include "asidefiles.h"
-#include "byteordermark.h"
 #include "cores.h"
+#include "decodedtext.h"
+#include "decodingmessages.h"
+#include "encodingnote.h"
+#include "encodingsink.h"
 #include "failure.h"
+#include "headwatch.h"
 #include "inputfile.h"
 #include "lineset.h"
+#include "markrule.h"
 #include "options.h"
 #include "outputfile.h"
 #include "overlappingoutputs.h"
@@ -36,16 +41,64 @@ void WriteStandardError(const std::string &text)
         throw FileFailure("standard error", errno);
 }
 
+LineRule RuleOf(const Options &options)
+{
+    return options.windowRule ? LineRule::CrLf : LineRule::Lf;
+}
+
+// The removal file's text: its bytes, or under --decode its text in UTF-8.
+DecodedText RemovalText(InputFile &file, const Options &options)
+{
+    ByteBuffer bytes = file.readAll();
+    if (!options.decode) {
+        const std::size_t mark = bytes.size() - WithoutMark(bytes.view(), RuleOf(options)).size();
+        return {std::move(bytes), mark};
+    }
+    // Held whole, so judged on the whole, as a file in the window is.
+    return DecodeWhole(std::move(bytes), options.removalEncoding, options.windowRule, file.name());
+}
+
+// Under --decode a file that can be read twice has its encoding decided on a first pass, as the
+// window decides it, before anything is written; a pipe's is decided as its bytes come.
+void DecodeSources(const std::vector<std::unique_ptr<SourceFile>> &files, const Options &options)
+{
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SourceFile &file = *files[i];
+        std::optional<Encoding> encoding = options.sourceEncodings[i];
+        if (!encoding && file.identity().regular)
+            encoding = DecidedEncoding(file.detect(), file.name());
+        file.decode(encoding, options.windowRule);
+    }
+}
+
+// The sources, each in its place among `sources`, with their heads handed to the note as the
+// stream reads them.
+std::vector<std::unique_ptr<HeadWatch>> WatchHeads(std::vector<ByteSource *> &sources,
+                                                   const std::vector<std::unique_ptr<SourceFile>> &files,
+                                                   EncodingNote &note)
+{
+    std::vector<std::unique_ptr<HeadWatch>> watches;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::string &name = files[i]->name();
+        watches.push_back(std::make_unique<HeadWatch>(
+            *sources[i], EncodingNote::HeadLength,
+            [&note, &name](std::string_view head, bool whole) { note.source(name, head, whole); }));
+        sources[i] = watches.back().get();
+    }
+    return watches;
+}
+
 int Run(const Options &options)
 {
-    if (options.help || options.version) {
+    if (options.help || options.version || options.listEncodings) {
         OutputFile standardOutput;
-        standardOutput.write(options.help ? std::string(HelpText())
-                                          : "linesift-cli " + std::string(PROJECT_VERSION) + "\n");
+        standardOutput.write(options.help            ? std::string(HelpText())
+                             : options.listEncodings ? EncodingList()
+                                                     : "linesift-cli " + std::string(PROJECT_VERSION) + "\n");
         return 0;
     }
     const auto start = std::chrono::steady_clock::now();
-    const LineRule rule = options.windowRule ? LineRule::CrLf : LineRule::Lf;
+    const LineRule rule = RuleOf(options);
 
     // Every file is checked before anything is written, so that a missing one costs no output;
     // the sources are opened one at a time, each when its turn comes.
@@ -62,12 +115,14 @@ int Run(const Options &options)
     if (!options.removed.empty())
         removed = std::make_unique<OutputFile>(options.removed);
 
-    const ByteBuffer removalText = removalFile.readAll();
+    const DecodedText removalText = RemovalText(removalFile, options);
+    if (options.decode)
+        DecodeSources(sourceFiles, options);
     const unsigned cores = UsableCores();
-    const unsigned setThreads = ThreadsFor(removalText.size(), cores);
+    const unsigned setThreads = ThreadsFor(removalText.view().size(), cores);
     std::unique_ptr<LineSet> removal;
     try {
-        removal = std::make_unique<LineSet>(WithoutMark(removalText, rule), rule, setThreads);
+        removal = std::make_unique<LineSet>(removalText.view(), rule, setThreads);
     } catch (const TextTooLarge &) {
         throw Failure(removalFile.name() + ": too large; a removal file can hold at most 1 TiB");
     }
@@ -75,10 +130,38 @@ int Run(const Options &options)
     std::vector<ByteSource *> sources;
     for (const std::unique_ptr<SourceFile> &file : sourceFiles)
         sources.push_back(file.get());
+    // Compared as bytes, a source plainly in another encoding than the removal file is worth a
+    // word, judged on the heads that are read anyway.
+    std::optional<EncodingNote> note;
+    std::vector<std::unique_ptr<HeadWatch>> watches;
+    if (!options.decode) {
+        const std::string_view text = removalText.view();
+        note.emplace(removalFile.name(), text.substr(0, EncodingNote::HeadLength),
+                     text.size() <= EncodingNote::HeadLength,
+                     [](const std::string &line) { WriteStandardError("linesift-cli: " + line + "\n"); });
+        if (note->awaited())
+            watches = WatchHeads(sources, sourceFiles, *note);
+    }
+
+    // The decoded text goes out in UTF-8, or through an encoder.
+    std::optional<EncodingSink> keptText;
+    std::optional<EncodingSink> removedText;
+    if (options.outputEncoding != Encoding::Utf8) {
+        keptText.emplace(kept, options.outputEncoding, options.output.empty() ? "standard output" : options.output);
+        if (removed)
+            removedText.emplace(*removed, options.outputEncoding, options.removed);
+    }
+    ByteSink &keptSink = keptText ? static_cast<ByteSink &>(*keptText) : kept;
+    ByteSink *removedSink = removedText ? &*removedText : static_cast<ByteSink *>(removed.get());
+
     // A worker on every core: this thread mostly waits on the reads, the writes and the
     // workers, and on two cores one worker alone was no faster than one thread.
-    const SiftSettings settings{rule, cores == 1 ? 0 : cores, FilterBlockBytes};
-    const SiftCounts counts = SiftSources(*removal, std::move(sources), kept, removed.get(), settings);
+    const SiftSettings settings{rule, cores == 1 ? 0 : cores, FilterBlockBytes, options.decode};
+    const SiftCounts counts = SiftSources(*removal, std::move(sources), keptSink, removedSink, settings);
+    if (keptText)
+        keptText->finish();
+    if (removedText)
+        removedText->finish();
     if (removed)
         removed->commit();
     kept.commit();

@@ -1,7 +1,7 @@
 #include "siftsources.h"
 
 #include "blockpipeline.h"
-#include "byteordermark.h"
+#include "markrule.h"
 #include "sourcestream.h"
 
 SiftCounts SiftSources(const LineSet &removal, std::vector<ByteSource *> sources, ByteSink &kept, ByteSink *removed,
@@ -26,14 +26,15 @@ SiftCounts SiftSources(const LineSet &removal, std::vector<ByteSource *> sources
     BlockPipeline pipeline(settings.workers, settings.workers == 0 ? 1 : 2 * std::size_t(settings.workers), work,
                            deliver);
     // Before a read that may wait, what is done goes out.
-    SourceStream stream(std::move(sources), settings.rule, settings.blockBytes, [&] { pipeline.finish(); });
+    SourceStream stream(std::move(sources), settings.rule, DropsMark(settings.rule, settings.decoded),
+                        settings.blockBytes, [&] { pipeline.finish(); });
     for (bool first = true;; first = false) {
         BlockJob &job = pipeline.vacant();
         const bool more = stream.next(job.block, job.endsStream);
         if (first && stream.firstHadMark()) {
-            kept.write(ByteOrderMark);
+            kept.write(MarkOf(Encoding::Utf8));
             if (removed)
-                removed->write(ByteOrderMark);
+                removed->write(MarkOf(Encoding::Utf8));
         }
         if (!more)
             break;

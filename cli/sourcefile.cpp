@@ -1,5 +1,7 @@
 #include "sourcefile.h"
 
+#include "bytebuffer.h"
+#include "encodingdetector.h"
 #include "failure.h"
 #include "standardstreams.h"
 
@@ -9,6 +11,9 @@
 
 namespace {
 
+// Blocks of the first pass, as the command's own reads.
+constexpr std::size_t DetectionBlock = std::size_t(128) << 10;
+
 struct stat CheckedStatus(const std::string &path)
 {
     struct stat status
@@ -17,7 +22,7 @@ struct stat CheckedStatus(const std::string &path)
     if (path == "-") {
         RequireStandardStream(STDIN_FILENO);
         if (fstat(STDIN_FILENO, &status) != 0)
-            throw FileFailure("standard input", errno);
+            throw FileFailure(InputName(path), errno);
         return status;
     }
     if (stat(path.c_str(), &status) != 0)
@@ -34,18 +39,47 @@ struct stat CheckedStatus(const std::string &path)
 
 SourceFile::SourceFile(const std::string &path)
     : m_path(path)
+    , m_name(InputName(path))
     , m_identity(CheckedStatus(path))
 {
+}
+
+void SourceFile::decode(std::optional<Encoding> encoding, bool crLfBreaks)
+{
+    m_decoded = true;
+    m_encoding = encoding;
+    m_crLfBreaks = crLfBreaks;
+}
+
+Detection SourceFile::detect() const
+{
+    InputFile file(m_path);
+    EncodingDetector detector;
+    ByteBuffer block;
+    for (;;) {
+        block.truncate(0);
+        const std::size_t got = file.readSome(block.room(DetectionBlock), DetectionBlock);
+        block.grow(got);
+        if (got == 0 || detector.feed(block.view()))
+            break;
+    }
+    // Standard input is read again from where it stood; a named file is opened again.
+    file.rewind();
+    return detector.finish();
 }
 
 std::size_t SourceFile::readSome(char *into, std::size_t room)
 {
     if (m_ended)
         return 0;
-    if (!m_file)
+    if (!m_file) {
         m_file = std::make_unique<InputFile>(m_path);
-    const std::size_t got = m_file->readSome(into, room);
+        if (m_decoded)
+            m_text = std::make_unique<DecodedSource>(*m_file, m_name, m_encoding, m_crLfBreaks);
+    }
+    const std::size_t got = m_text ? m_text->readSome(into, room) : m_file->readSome(into, room);
     if (got == 0) {
+        m_text.reset();
         m_file.reset();
         m_ended = true;
     }
@@ -54,5 +88,7 @@ std::size_t SourceFile::readSome(char *into, std::size_t room)
 
 bool SourceFile::moreReady() const
 {
-    return !m_file || m_file->moreReady();
+    if (!m_file)
+        return true;
+    return m_text ? m_text->moreReady() : m_file->moreReady();
 }

@@ -13,10 +13,11 @@ std::string_view BreakOf(LineRule rule)
 
 } // namespace
 
-SourceStream::SourceStream(std::vector<ByteSource *> sources, LineRule rule, std::size_t blockBytes,
+SourceStream::SourceStream(std::vector<ByteSource *> sources, LineRule rule, bool dropsMarks, std::size_t blockBytes,
                            std::function<void()> whenPaused)
     : m_sources(std::move(sources))
     , m_rule(rule)
+    , m_dropsMarks(dropsMarks)
     , m_blockBytes(blockBytes)
     , m_whenPaused(std::move(whenPaused))
 {
@@ -97,22 +98,23 @@ bool SourceStream::readMore(ByteBuffer &block)
 
 std::size_t SourceStream::readStart(ByteSource &source, ByteBuffer &block)
 {
-    if (!DropsMark(m_rule))
+    if (!m_dropsMarks)
         return 0;
+    const std::string_view mark = MarkOf(Encoding::Utf8);
     // The mark is looked for in the first three bytes, however few a read of a pipe brings;
     // bytes that cannot begin it end the look, so that a short first line is not held back.
-    char *const start = block.room(ByteOrderMark.size());
+    char *const start = block.room(mark.size());
     std::size_t got = 0;
-    while (got < ByteOrderMark.size() && ByteOrderMark.starts_with(std::string_view(start, got))) {
-        const std::size_t read = source.readSome(start + got, ByteOrderMark.size() - got);
+    while (got < mark.size() && mark.starts_with(std::string_view(start, got))) {
+        const std::size_t read = source.readSome(start + got, mark.size() - got);
         if (read == 0)
             break;
         got += read;
     }
-    const bool mark = std::string_view(start, got) == ByteOrderMark;
+    const bool marked = std::string_view(start, got) == mark;
     if (m_current == 0)
-        m_firstHadMark = mark;
-    if (mark)
+        m_firstHadMark = marked;
+    if (marked)
         return 0;
     block.grow(got);
     return got;

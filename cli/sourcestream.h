@@ -15,8 +15,9 @@
 //
 // The sources join without gluing lines: where a source's last line has no break and another
 // source brings more bytes, the rule's break comes between them: LF (CR LF after a line that
-// ends in CR, which stays in its line), or CR LF under the windows' rule. Under the LF rule a
-// UTF-8 byte-order mark at the start of a source is no part of its first line.
+// ends in CR, which stays in its line), or CR LF under the windows' rule. Where the sources are
+// bytes under the LF rule (DropsMark), a UTF-8 byte-order mark at the start of a source is no
+// part of its first line.
 //
 // When a read brings less than it could and the source has nothing more for the moment, as
 // when lines trickle through a pipe, `whenPaused` is called before the next read, which may
@@ -24,7 +25,7 @@
 class SourceStream
 {
 public:
-    SourceStream(std::vector<ByteSource *> sources, LineRule rule, std::size_t blockBytes,
+    SourceStream(std::vector<ByteSource *> sources, LineRule rule, bool dropsMarks, std::size_t blockBytes,
                  std::function<void()> whenPaused = {});
 
     // Replaces `block` with the next lines; false when none are left. `endsStream` tells that
@@ -42,6 +43,7 @@ private:
 
     std::vector<ByteSource *> m_sources;
     LineRule m_rule;
+    bool m_dropsMarks;
     std::size_t m_blockBytes;
     std::function<void()> m_whenPaused;
     std::size_t m_current = 0;

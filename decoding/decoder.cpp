@@ -19,6 +19,14 @@ Decoder::Decoder(Encoding encoding)
         m_legacy.emplace(encoding);
 }
 
+Decoder::Decoder(Encoding encoding, std::uint64_t offset, std::uint64_t lineFeeds)
+    : Decoder(encoding)
+{
+    m_offset = offset;
+    m_lineFeeds = lineFeeds;
+    m_started = true;
+}
+
 bool Decoder::decode(std::string_view bytes, std::string &out)
 {
     if (m_problem)

@@ -20,6 +20,10 @@ class Decoder
 {
 public:
     explicit Decoder(Encoding encoding);
+    // Takes a file up `offset` bytes in, at the start of a line after `lineFeeds` LFs, where what
+    // came before was ASCII that was passed on as it is (every ASCII-compatible encoding reads
+    // it alike): problems are placed from the file's start, and a mark here is a character.
+    Decoder(Encoding encoding, std::uint64_t offset, std::uint64_t lineFeeds);
 
     Encoding encoding() const { return m_encoding; }
 

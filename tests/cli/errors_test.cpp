@@ -136,6 +136,7 @@ TEST(CliOutputTest, HelpSaysTheRuleAndVersionIsTheProjects)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("a CR just before that LF belongs to the line break"), std::string::npos);
     EXPECT_NE(help.out.find("--window-rule"), std::string::npos);
+    EXPECT_NE(help.out.find("--encoding NAME"), std::string::npos);
     const CliRun version = RunCli({"--version"}, folder.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "linesift-cli " PROJECT_VERSION "\n");

@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "iconvbytes.h"
 #include "referencecli.h"
 #include "runremoval.h"
 #include "siftstrings.h"
@@ -113,15 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-std::string RandomText(std::mt19937 &random)
+// Up to 12 of the pieces, drawn at random.
+std::string RandomText(std::mt19937 &random, const std::vector<std::string> &pieces)
 {
-    static const std::vector<std::string> pieces{"a", "b", "ab", "\r", "\n", "\r\n", Mark, ""};
     std::string text;
     const int count = std::uniform_int_distribution<int>(0, 12)(random);
     for (int i = 0; i < count; ++i)
         text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
     return text;
 }
+
+const std::vector<std::string> BytePieces{"a", "b", "ab", "\r", "\n", "\r\n", Mark, ""};
+const std::vector<std::string> CharacterPieces{"a", "中", "é", "😀", "\r", "\n", "\r\n", ""};
 
 } // namespace
 
@@ -133,10 +137,10 @@ TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
 {
     std::mt19937 random(14);
     for (int round = 0; round < 150; ++round) {
-        const std::string removal = RandomText(random);
+        const std::string removal = RandomText(random, BytePieces);
         std::vector<std::string> sources(std::uniform_int_distribution<std::size_t>(1, 3)(random));
         for (std::string &source : sources)
-            source = RandomText(random);
+            source = RandomText(random, BytePieces);
         for (LineRule rule : {LineRule::Lf, LineRule::CrLf}) {
             const ReferenceOutput expected
                 = rule == LineRule::Lf ? ReferenceLfRule(removal, sources) : ReferenceWindowRule(removal, sources);
@@ -149,6 +153,51 @@ TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
                         = SiftStrings(removal, sources, rule, blockBytes, workers, chunk, pausing);
                     EXPECT_EQ(sifted.kept, expected.kept);
                     EXPECT_EQ(sifted.removed, expected.removed);
+                }
+            }
+        }
+    }
+}
+
+// The same for decoded sources: random texts in GB18030, UTF-16 and UTF-8, in the encoding
+// given or, for UTF-16 with a mark and UTF-8, decided as the bytes come, against the reference
+// on their UTF-8 forms (under the windows' rule with a box's breaks). A character cut between
+// reads, a break cut between blocks and the decision of a pipe that pauses never show.
+TEST(CliStreamTest, DecodedBlocksReadsAndThreadsNeverChangeTheResult)
+{
+    std::mt19937 random(20);
+    for (int round = 0; round < 80; ++round) {
+        const std::string removal = RandomText(random, CharacterPieces);
+        std::vector<std::string> texts(std::uniform_int_distribution<std::size_t>(1, 3)(random));
+        for (std::string &text : texts)
+            text = RandomText(random, CharacterPieces);
+        const std::size_t chunk = 1 + round % 5;
+        const bool pausing = round % 2 == 1;
+        const unsigned workers = round / 2 % 2 == 0 ? 0 : 3;
+        for (const Encoding encoding : {Encoding::Gb18030, Encoding::Utf16LE, Encoding::Utf8}) {
+            const bool decidable = encoding != Encoding::Gb18030;
+            std::vector<std::string> files;
+            for (const std::string &text : texts)
+                files.push_back(IconvBytes(encoding == Encoding::Utf16LE ? "\uFEFF" + text : text, encoding));
+            for (const LineRule rule : {LineRule::Lf, LineRule::CrLf}) {
+                std::vector<std::string> boxed;
+                for (const std::string &text : texts)
+                    boxed.push_back(WithBoxBreaks(text));
+                const ReferenceOutput expected = rule == LineRule::Lf
+                                                     ? ReferenceLfRule(removal, texts, true)
+                                                     : ReferenceWindowRule(WithBoxBreaks(removal), boxed);
+                const std::string removalText = rule == LineRule::Lf ? removal : WithBoxBreaks(removal);
+                for (const std::optional<Encoding> given : {std::optional(encoding), std::optional<Encoding>()}) {
+                    if (!given && !decidable)
+                        continue;
+                    for (std::size_t blockBytes : {1, 3, 64}) {
+                        SCOPED_TRACE(testing::PrintToString(removal) + " " + testing::PrintToString(texts) + " in "
+                                     + std::string(EncodingName(encoding)));
+                        const SiftedStrings sifted
+                            = SiftDecodedStrings(removalText, files, given, rule, blockBytes, workers, chunk, pausing);
+                        EXPECT_EQ(sifted.kept, expected.kept);
+                        EXPECT_EQ(sifted.removed, expected.removed);
+                    }
                 }
             }
         }

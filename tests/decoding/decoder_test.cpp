@@ -98,6 +98,21 @@ TEST(Decoder, DropsAUnicodeMarkAtTheStartAndKeepsALaterOne)
     }
 }
 
+// After 10 bytes of ASCII in 3 lines that went on as they were.
+TEST(Decoder, TakenUpInTheMiddleKeepsAMarkAndPlacesProblemsFromTheFilesStart)
+{
+    Decoder decoder(Encoding::Utf8, 10, 3);
+    std::string text;
+    EXPECT_FALSE(decoder.decode("\xEF\xBB\xBF"
+                                "a\n\xFF",
+                                text));
+    EXPECT_EQ(text, "\xEF\xBB\xBF"
+                    "a\n");
+    ASSERT_TRUE(decoder.problem());
+    EXPECT_EQ(decoder.problem()->offset, 15U);
+    EXPECT_EQ(decoder.problem()->line, 5U);
+}
+
 TEST(Decoder, StopsAtEachProblemWithItsOffsetAndLineWhereverTheBlocksEnd)
 {
     const struct

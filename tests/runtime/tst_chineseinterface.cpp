@@ -1,13 +1,22 @@
 #include "chineseinterface.h"
+#include "filedialogfolder.h"
+#include "filedialogs.h"
 #include "plainwindow.h"
 #include "testwindow.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +44,7 @@ private slots:
     void initTestCase();
     void boxMenuIsChinese();
     void messageBoxButtonIsChinese();
+    void fileDialogListsInChinese();
 };
 
 void ChineseInterfaceTest::initTestCase()
@@ -67,7 +77,7 @@ void ChineseInterfaceTest::boxMenuIsChinese()
                                u"剪切(&T)\tCtrl+X"_s, u"复制(&C)\tCtrl+C"_s,
                                u"粘贴(&P)\tCtrl+V"_s, u"删除"_s,
                                u"全选\tCtrl+A"_s,     u"打开文件…"_s,
-                               u"另存为…"_s};
+                               u"重新以…编码读入"_s,  u"另存为…"_s};
     QCOMPARE(entries, expected);
 }
 
@@ -76,6 +86,40 @@ void ChineseInterfaceTest::messageBoxButtonIsChinese()
     QMessageBox box(QMessageBox::Critical, u"Linesift"_s, u"消息"_s, QMessageBox::Ok);
     box.show();
     QCOMPARE(box.button(QMessageBox::Ok)->text(), u"确定"_s);
+}
+
+// The boxes' file dialog, as 打开文件… opens it: its type column from Qt's catalogue, its sizes and
+// dates in the program's locale.
+void ChineseInterfaceTest::fileDialogListsInChinese()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(u"folder"_s));
+    QFile file(folder.filePath(u"twelve.txt"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("twelve bytes") == 12);
+    file.close();
+    RememberFileFolder(file.fileName());
+
+    TestWindow window(PlainWindowDefinition());
+    ChooseFileToOpen(window.window(), [](const QString &, std::optional<Encoding>) {});
+    auto *dialog = window.window().findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *files = dialog->findChild<QFileSystemModel *>();
+    QVERIFY(files);
+    // What the dialog's list of details shows, through whatever model stands between.
+    const auto *details = dialog->findChild<QTreeView *>(u"treeView"_s);
+    QVERIFY(details);
+    const auto shown = [&](const QString &name, int column) {
+        const QModelIndex index = files->index(folder.filePath(name)).siblingAtColumn(column);
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(details->model());
+        return (proxy ? proxy->mapFromSource(index) : index).data().toString();
+    };
+    const QLocale chinese;
+    QTRY_COMPARE(shown(u"folder"_s, 2), u"文件夹"_s);
+    QCOMPARE(shown(u"folder"_s, 3),
+             chinese.toString(QFileInfo(folder.filePath(u"folder"_s)).lastModified(), QLocale::ShortFormat));
+    QCOMPARE(shown(u"twelve.txt"_s, 1), u"12 字节"_s);
+    dialog->reject();
 }
 
 // The desktop's language is English before the application starts, as a user's might be.
