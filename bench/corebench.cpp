@@ -1,10 +1,12 @@
 // Times the removal core (split, membership, output) on generated lists of three sizes and
 // compares it, in the same run and on the same data, with grep -Fxvf and the usual awk
-// one-liner. Prints a table, the growth with n + m, and a last line for scripts/bench.
+// one-liner, and with the windows' run, which filters blocks on every core and counts.
+// Prints a table, the growth with n + m, and a last line for scripts/bench.
 // With --smoke: the smallest size once, to show that everything builds and agrees.
 
 #include "benchfiles.h"
 #include "bestseconds.h"
+#include "blockrun.h"
 #include "listdata.h"
 #include "peercommand.h"
 #include "runremoval.h"
@@ -30,10 +32,12 @@ struct Measured
 {
     Size size;
     double core = 0;
+    double blocks = 0; // the windows' run: blocks on every core, counted
     double grep = 0;
     double awk = 0;
     bool grepAgrees = false;
     bool awkAgrees = false;
+    bool blocksAgree = false;
 };
 
 Measured Measure(const Size &size, int repetitions, const std::filesystem::path &folder)
@@ -43,6 +47,13 @@ Measured Measure(const Size &size, int repetitions, const std::filesystem::path 
 
     Text result;
     measured.core = BestSeconds(repetitions, [&] { result = RemainingText(data.source, data.removal); });
+    Text inBlocks;
+    measured.blocks = BestSeconds(repetitions, [&] {
+        inBlocks.clear();
+        BlockRun run(data.source, data.removal);
+        run.keepLines([&](std::string_view lines) { inBlocks.append(lines); });
+    });
+    measured.blocksAgree = inBlocks == result;
 
     const std::filesystem::path source = folder / "source.txt";
     const std::filesystem::path removal = folder / "removal.txt";
@@ -81,18 +92,21 @@ int main(int argc, char **argv)
         results.push_back(Measure(size, repetitions, folder));
     std::filesystem::remove_all(folder);
 
-    std::printf("core run (split + membership + output), best of %d, peers in the C locale on LF files\n", repetitions);
-    std::printf("%-12s %10s %10s %10s %10s %10s  %s\n", "lines", "core ms", "grep ms", "awk ms", "grep/core",
-                "awk/core", "same lines");
+    std::printf("core run (split + membership + output), best of %d, peers in the C locale on LF files;\n"
+                "blocks: the windows' run, blocks filtered on %u cores and counted\n",
+                repetitions, UsableCores());
+    std::printf("%-12s %10s %10s %10s %10s %10s %10s %11s  %s\n", "lines", "core ms", "blocks ms", "grep ms", "awk ms",
+                "grep/core", "awk/core", "core/blocks", "same lines");
     bool allAgree = true;
     for (const Measured &m : results) {
-        const bool agree = m.grepAgrees && m.awkAgrees;
+        const bool agree = m.grepAgrees && m.awkAgrees && m.blocksAgree;
         allAgree = allAgree && agree;
-        std::printf("%-12s %10.1f %10.1f %10.1f %9.1fx %9.1fx  %s\n", m.size.label, Ms(m.core), Ms(m.grep), Ms(m.awk),
-                    m.grep / m.core, m.awk / m.core,
-                    agree          ? "yes"
-                    : m.grepAgrees ? "NO (awk differs)"
-                                   : "NO (grep differs)");
+        std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %9.1fx %9.1fx %10.1fx  %s\n", m.size.label, Ms(m.core),
+                    Ms(m.blocks), Ms(m.grep), Ms(m.awk), m.grep / m.core, m.awk / m.core, m.core / m.blocks,
+                    agree            ? "yes"
+                    : !m.blocksAgree ? "NO (blocks differ)"
+                    : m.grepAgrees   ? "NO (awk differs)"
+                                     : "NO (grep differs)");
     }
 
     std::printf("\ngrowth of the core: O(n + m) keeps the time per line flat\n");
@@ -110,6 +124,7 @@ int main(int argc, char **argv)
     }
 
     const Measured &largest = results.back();
-    std::printf("\ncore: grep/core %.1fx, awk/core %.1fx\n", largest.grep / largest.core, largest.awk / largest.core);
+    std::printf("\ncore: grep/core %.1fx, awk/core %.1fx, core/blocks %.1fx\n", largest.grep / largest.core,
+                largest.awk / largest.core, largest.core / largest.blocks);
     return allAgree ? 0 : 1;
 }

@@ -117,6 +117,11 @@ private:
             ->setEnabled(!m_box.isReadOnly());
         addReadAgain(*menu);
         menu->addAction(u"另存为…"_s, QKeySequence::Save, this, &BoxFiles::chooseFileToSave);
+        // What the window gave the box for its menu.
+        if (!m_box.actions().isEmpty()) {
+            menu->addSeparator();
+            menu->addActions(m_box.actions());
+        }
         menu->popup(at);
     }
 

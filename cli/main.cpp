@@ -3,6 +3,7 @@
 // while this thread reads and writes, so memory stays bounded by the set.
 
 #include "asidefiles.h"
+#include "cores.h"
 #include "decodedtext.h"
 #include "decodingmessages.h"
 #include "encodingnote.h"
@@ -19,7 +20,6 @@
 #include "sourcefile.h"
 #include "standardstreams.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,21 +33,6 @@
 #include <system_error>
 
 namespace {
-
-// About 5,000 lines of the usual lengths: a worker's share of a block is long next to the
-// hand-over, and a few blocks a worker stay small next to the set.
-constexpr std::size_t BlockBytes = std::size_t(128) << 10;
-// Below this much removal text a single thread builds the set faster than several start.
-constexpr std::size_t SetBytesPerThread = std::size_t(1) << 20;
-
-unsigned Cores()
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
-        return 1;
-    return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
-}
 
 // Every failed write ends the command with status 2, the help's and the counts' too.
 void WriteStandardError(const std::string &text)
@@ -133,9 +118,8 @@ int Run(const Options &options)
     const DecodedText removalText = RemovalText(removalFile, options);
     if (options.decode)
         DecodeSources(sourceFiles, options);
-    const unsigned cores = Cores();
-    const unsigned setThreads
-        = static_cast<unsigned>(std::clamp<std::size_t>(removalText.view().size() / SetBytesPerThread, 1, cores));
+    const unsigned cores = UsableCores();
+    const unsigned setThreads = ThreadsFor(removalText.view().size(), cores);
     std::unique_ptr<LineSet> removal;
     try {
         removal = std::make_unique<LineSet>(removalText.view(), rule, setThreads);
@@ -172,7 +156,7 @@ int Run(const Options &options)
 
     // A worker on every core: this thread mostly waits on the reads, the writes and the
     // workers, and on two cores one worker alone was no faster than one thread.
-    const SiftSettings settings{rule, cores == 1 ? 0 : cores, BlockBytes, options.decode};
+    const SiftSettings settings{rule, cores == 1 ? 0 : cores, FilterBlockBytes, options.decode};
     const SiftCounts counts = SiftSources(*removal, std::move(sources), keptSink, removedSink, settings);
     if (keptText)
         keptText->finish();

@@ -2,13 +2,15 @@
 // run and through the plain reference, and the results must agree byte for byte. The same
 // two texts then go through linesift-cli's streaming, in blocks of a size the input picks:
 // under the LF rule it must agree with the reference of that rule, and under the windows'
-// rule with the run itself. Last, the source's bytes are decoded as the command decodes them
+// rule with the run itself; and through the windows' run in blocks of that size, whose lines
+// and counts must agree too. Last, the source's bytes are decoded as the command decodes them
 // under --decode, streamed in those blocks, in an encoding the input picks or decided as the
 // bytes come, against decoding the whole first and running the references on the texts.
 //
 // An input is a separator byte, the source text, then optionally that separator again and the
 // removal text: "|a\r\nb|b" runs source "a\r\nb" against removal "b". Any byte can appear in
 // a text by choosing another separator, and the seed corpus stays readable.
+#include "blockrun.h"
 #include "decodedtext.h"
 #include "decoder.h"
 #include "decodingmessages.h"
@@ -141,6 +143,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ExpectSame(lf.removed, expected.removed, "the command's removed lines and the LF rule's");
     const SiftedStrings window = SiftStrings(removal, {source}, LineRule::CrLf, blockBytes, 0, chunk, pausing);
     ExpectSame(window.kept, result, "the command's --window-rule and the run");
+
+    // The windows' run in blocks of the same sizes, on this thread alone, and what it counts.
+    BlockRun blocks(source, removal, 1, blockBytes);
+    Text kept;
+    const RunCounts counts = blocks.keepLines([&](std::string_view lines) { kept.append(lines); });
+    ExpectSame(kept, result, "the windows' run in blocks and the run");
+    const ReferenceCounts expectedCounts = ReferenceRunCounts(source, removal);
+    if (counts.read != expectedCounts.read || counts.kept != expectedCounts.kept
+        || counts.removed != expectedCounts.removed
+        || blocks.report(0).unmatched.unmatched != expectedCounts.unmatched) {
+        std::fprintf(stderr, "the windows' run counts differ from the reference's\n");
+        std::abort();
+    }
 
     const std::optional<Encoding> picked = Picks[size % Picks.size()];
     for (LineRule rule : {LineRule::Lf, LineRule::CrLf})

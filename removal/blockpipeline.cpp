@@ -1,5 +1,7 @@
 #include "blockpipeline.h"
 
+#include <system_error>
+
 BlockPipeline::BlockPipeline(unsigned workers, std::size_t depth, Work work, Deliver deliver)
     : m_jobs(depth)
     , m_done(depth, false)
@@ -34,8 +36,13 @@ void BlockPipeline::submit()
         ++m_submitted;
     }
     if (m_submitted == 2 && m_threads.empty()) {
-        for (unsigned i = 0; i < m_workers; ++i)
-            m_threads.emplace_back([this](const std::stop_token &stop) { runWorker(stop); });
+        // A process short of memory or threads starts fewer workers, or none, and the jobs are
+        // done by those that started, or here.
+        try {
+            for (unsigned i = 0; i < m_workers; ++i)
+                m_threads.emplace_back([this](const std::stop_token &stop) { runWorker(stop); });
+        } catch (const std::system_error &) {
+        }
     }
     m_jobReady.notify_one();
 }

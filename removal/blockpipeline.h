@@ -23,7 +23,8 @@ struct BlockJob
 // Filters blocks on worker threads while the caller reads and writes, and gives the results
 // back in the order of the blocks. A ring of `depth` jobs bounds the memory. The workers start
 // with the second block, so a stream of one block never starts a thread; without workers
-// (a machine of one core) each job runs on the caller's thread when its result is wanted.
+// (a machine of one core, or a process that cannot start a thread) each job runs on the
+// caller's thread when its result is wanted.
 class BlockPipeline
 {
 public:

@@ -1,33 +1,18 @@
 #include "lineset.h"
 
+#include "linepieces.h"
 #include "linesahead.h"
 #include "text.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <functional>
 #include <numeric>
-#include <thread>
 
 namespace {
 
-// Runs work(0) to work(pieces - 1), each on a thread of its own but the first, which runs here.
-void RunPieces(unsigned pieces, const std::function<void(unsigned)> &work)
-{
-    std::vector<std::jthread> threads;
-    for (unsigned piece = 1; piece < pieces; ++piece)
-        threads.emplace_back(work, piece);
-    work(0);
-}
-
-std::size_t CountLines(std::string_view text, std::size_t begin, std::size_t end, LineRule rule)
-{
-    std::size_t lines = 0;
-    for (std::size_t at = begin; at < end; at = BoundsOfLine(text, at, rule).next)
-        ++lines;
-    return lines;
-}
+// The top bit of a slot: the line was found by contains().
+constexpr std::uint64_t MatchedBit = std::uint64_t(1) << 63;
 
 } // namespace
 
@@ -40,26 +25,20 @@ LineSet::LineSet(std::string_view text, LineRule rule, unsigned threads, unsigne
     , m_rule(rule)
     , m_hash(hash)
     , m_offsetMask(largestText(offsetBits))
+    , m_tagMask(~(m_offsetMask | MatchedBit))
 {
     if (text.size() > largestText(offsetBits))
         throw TextTooLarge();
 
-    // Pieces of whole lines, one a thread.
-    const unsigned pieces = std::max(threads, 1U);
-    std::vector<std::size_t> starts(pieces + 1);
-    for (unsigned piece = 0; piece <= pieces; ++piece)
-        starts[piece] = LineStartFrom(text, piece == pieces ? text.size() : text.size() / pieces * piece, rule);
-
-    std::vector<std::size_t> counts(pieces);
-    RunPieces(pieces,
-              [&](unsigned piece) { counts[piece] = CountLines(text, starts[piece], starts[piece + 1], rule); });
+    const LinePieces pieces(text, rule, threads);
+    const std::vector<std::size_t> counts = pieces.lineCounts();
     const std::size_t lines = std::accumulate(counts.begin(), counts.end(), std::size_t(0));
 
     // At most two thirds full: probe runs stay short, and a line costs at most 24 bytes.
     const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(lines + lines / 2, 16));
     m_slots.resize(capacity);
     m_mask = capacity - 1;
-    RunPieces(pieces, [&](unsigned piece) { insertLines(starts[piece], starts[piece + 1]); });
+    pieces.run([&](unsigned piece) { insertLines(pieces.begin(piece), pieces.end(piece)); });
 }
 
 bool LineSet::contains(std::string_view line) const
@@ -76,7 +55,29 @@ std::uint64_t LineSet::startLookup(std::string_view line) const
 
 bool LineSet::contains(std::string_view line, std::uint64_t hash) const
 {
-    return probe(line, hash, hash & m_mask).slot != 0;
+    const Probed found = probe(line, hash, hash & m_mask);
+    if (found.slot == 0)
+        return false;
+    // Relaxed: the mark orders nothing, it is read only once the lookups are over.
+    if ((found.slot & MatchedBit) == 0)
+        slotAt(found.index).fetch_or(MatchedBit, std::memory_order_relaxed);
+    return true;
+}
+
+bool LineSet::matched(std::string_view line) const
+{
+    const std::uint64_t hash = m_hash(line);
+    return (probe(line, hash, hash & m_mask).slot & MatchedBit) != 0;
+}
+
+bool LineSet::allMatched() const
+{
+    for (std::size_t index = 0; index < m_slots.size(); ++index) {
+        const std::uint64_t slot = load(index);
+        if (slot != 0 && (slot & MatchedBit) == 0)
+            return false;
+    }
+    return true;
 }
 
 std::size_t LineSet::probeLength(std::string_view line) const
@@ -111,7 +112,7 @@ void LineSet::insertLines(std::size_t begin, std::size_t end)
 
 void LineSet::insert(std::size_t offset, std::string_view line, std::uint64_t hash)
 {
-    const std::uint64_t entry = (hash & ~m_offsetMask) | (offset + 1);
+    const std::uint64_t entry = (hash & m_tagMask) | (offset + 1);
     for (std::size_t index = hash & m_mask;; index = (index + 1) & m_mask) {
         const Probed found = probe(line, hash, index);
         // A repeated line finds its first copy and changes nothing.
@@ -119,7 +120,7 @@ void LineSet::insert(std::size_t offset, std::string_view line, std::uint64_t ha
             return;
         index = found.index;
         std::uint64_t held = 0;
-        if (std::atomic_ref(m_slots[index]).compare_exchange_strong(held, entry, std::memory_order_relaxed))
+        if (slotAt(index).compare_exchange_strong(held, entry, std::memory_order_relaxed))
             return;
         // An empty slot that another thread filled first is looked at again, as probe would
         // have.
@@ -139,7 +140,7 @@ LineSet::Probed LineSet::probe(std::string_view line, std::uint64_t hash, std::s
 
 bool LineSet::holds(std::uint64_t slot, std::string_view line, std::uint64_t hash) const
 {
-    if (((slot ^ hash) & ~m_offsetMask) != 0)
+    if (((slot ^ hash) & m_tagMask) != 0)
         return false;
     const std::size_t offset = (slot & m_offsetMask) - 1;
     // Same bytes first; then the stored line must end where `line` does, and not run on.
@@ -147,8 +148,15 @@ bool LineSet::holds(std::uint64_t slot, std::string_view line, std::uint64_t has
     return SameText(m_text.substr(offset, line.size()), line) && LineEndsAt(m_text, offset + line.size(), m_rule);
 }
 
+std::atomic_ref<std::uint64_t> LineSet::slotAt(std::size_t index) const
+{
+    // The table is written only through atomic operations: filled while it is built, and
+    // marked by lookups that are const to their callers.
+    return std::atomic_ref(const_cast<std::uint64_t &>(m_slots[index]));
+}
+
 std::uint64_t LineSet::load(std::size_t index) const
 {
     // Relaxed is enough: a slot only points into the text, which no thread changes.
-    return std::atomic_ref(const_cast<std::uint64_t &>(m_slots[index])).load(std::memory_order_relaxed);
+    return slotAt(index).load(std::memory_order_relaxed);
 }

@@ -3,6 +3,7 @@
 #include "linehash.h"
 #include "linerule.h"
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <string_view>
@@ -21,9 +22,10 @@ public:
 // (the text must outlive it): the set is a table of eight-byte slots at most two thirds full,
 // 12 to 24 bytes a line next to the text, and no list of the lines.
 //
-// A slot holds the line's offset plus one in its low bits (0: an empty slot) and the upper
-// bits of the line's keyed hash in the rest, so that most mismatches skip the byte compare;
-// the lower bits choose the slot where a line's probe starts (linear probing). A text
+// A slot holds the line's offset plus one in its low bits (0: an empty slot), a mark in its
+// top bit once contains() has found the line, and the upper bits of the line's keyed hash in
+// the rest, so that most mismatches skip the byte compare; the lower bits choose the slot
+// where a line's probe starts (linear probing). A text
 // longer than the offsets can address is refused with TextTooLarge, so that no offset can
 // wrap round to an empty slot and leave its line out of the set.
 class LineSet
@@ -32,12 +34,14 @@ public:
     static constexpr unsigned DefaultOffsetBits = 40; // texts up to 1 TiB
 
     // The set of the text's lines under the rule, built on up to `threads` threads.
-    // `offsetBits` is narrower only where a test reaches the limit with a small text, and a
-    // hash of another key only where a test compares keys.
+    // `offsetBits` (at most 62) is narrower only where a test reaches the limit with a small
+    // text, and a hash of another key only where a test compares keys.
     LineSet(std::string_view text, LineRule rule, unsigned threads = 1, unsigned offsetBits = DefaultOffsetBits,
             LineHash hash = LineHash());
 
-    // Whether `line`, a line as the same rule splits a text, is one of the set's lines.
+    // Whether `line`, a line as the same rule splits a text, is one of the set's lines. A line
+    // found is marked as matched, from any number of threads at once; the mark is written only
+    // the first time, so that lines found over and over cost no writes to the shared table.
     bool contains(std::string_view line) const;
 
     // The same in two steps, for a loop over many lines (LinesAhead): the first gives the
@@ -49,6 +53,12 @@ public:
     // How many slots contains(line) reads: 1 when the line's first slot decides. What lines
     // cost to look up, counted instead of timed.
     std::size_t probeLength(std::string_view line) const;
+
+    // Whether contains() has found `line`, a line of the set's text. For after the lookups:
+    // what threads marked is seen here once they have been joined or synchronised with.
+    bool matched(std::string_view line) const;
+    // Whether contains() has found every line of the set.
+    bool allMatched() const;
 
     // The longest text that a set of this width can hold.
     static std::uint64_t largestText(unsigned offsetBits) { return (std::uint64_t(1) << offsetBits) - 1; }
@@ -64,12 +74,14 @@ private:
     bool holds(std::uint64_t slot, std::string_view line, std::uint64_t hash) const;
     void insertLines(std::size_t begin, std::size_t end);
     void insert(std::size_t offset, std::string_view line, std::uint64_t hash);
+    std::atomic_ref<std::uint64_t> slotAt(std::size_t index) const;
     std::uint64_t load(std::size_t index) const;
 
     std::string_view m_text;
     LineRule m_rule;
     LineHash m_hash;
     std::uint64_t m_offsetMask;
+    std::uint64_t m_tagMask; // the bits of a slot that hold the hash
     std::vector<std::uint64_t> m_slots;
     std::size_t m_mask = 0;
 };

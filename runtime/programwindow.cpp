@@ -1,6 +1,7 @@
 #include "programwindow.h"
 
 #include "loadstartupwindow.h"
+#include "runnotice.h"
 #include "startbutton.h"
 #include "uirequests.h"
 
@@ -10,16 +11,27 @@
 namespace {
 
 // UI thread only, as the windows are.
-std::vector<const ProgramWindow *> g_programWindows;
+std::vector<ProgramWindow *> g_programWindows;
 
 } // namespace
 
 ProgramWindow::ProgramWindow(const WindowDefinition &definition)
     : m_pump(std::make_shared<UiRequests>())
+    , m_runs(
+          [this] {
+              if (m_notice)
+                  m_notice->runStarted();
+          },
+          [this](RunOutcome outcome) {
+              if (m_notice)
+                  m_notice->runEnded(std::move(outcome));
+          })
 {
     LoadedWindow loaded = LoadStartupWindow(definition);
     m_window = loaded.window;
     m_failure = std::move(loaded.failure);
+    if (EditBox *result = box(Box::Result))
+        m_notice = new RunNotice(*result);
     g_programWindows.push_back(this);
 }
 
@@ -29,7 +41,7 @@ ProgramWindow::~ProgramWindow()
     std::erase(g_programWindows, this);
 }
 
-const ProgramWindow *ProgramWindow::of(const MainWindow &window)
+ProgramWindow *ProgramWindow::of(const MainWindow &window)
 {
     const auto found = std::ranges::find_if(
         g_programWindows, [&window](const ProgramWindow *program) { return program->m_window == &window; });
@@ -49,5 +61,6 @@ QWidget *ProgramWindow::startButton() const
 void ProgramWindow::end()
 {
     requests()->close();
+    m_runs.close();
     delete m_window.data();
 }

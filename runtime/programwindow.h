@@ -3,6 +3,7 @@
 #include "box.h"
 #include "editbox.h"
 #include "mainwindow.h"
+#include "runqueue.h"
 #include "uirequestpump.h"
 
 #include <QPointer>
@@ -10,12 +11,15 @@
 
 #include <memory>
 
+class RunNotice;
 class UiRequests;
 
 // One window of the program with what its runs reach it through: the hand-over of workers'
-// requests to the UI thread and the pump that serves them. The program, the tests and the
-// benchmarks all load their windows through it. The requests outlive the window: a run still
-// going once the window is gone finds them closed instead of touching freed widgets.
+// requests to the UI thread and the pump that serves them, the queue that puts the runs'
+// lines into 编辑框3 in click order, and the notice that tells what each run did. The program,
+// the tests and the benchmarks all load their windows through it. The requests outlive the
+// window: a run still going once the window is gone finds them closed instead of touching
+// freed widgets.
 class ProgramWindow
 {
 public:
@@ -29,7 +33,7 @@ public:
 
     // The ProgramWindow whose main window this is, once its load has returned; nullptr for a
     // window loaded without one.
-    static const ProgramWindow *of(const MainWindow &window);
+    static ProgramWindow *of(const MainWindow &window);
 
     // nullptr when the load failed or the created handler ended the window, and once the
     // window is closed.
@@ -42,12 +46,17 @@ public:
     EditBox *box(Box box) const;
     QWidget *startButton() const;
 
+    // UI thread: the runs started in the window, in the order of their clicks.
+    RunQueue &runs() { return m_runs; }
+
     // UI thread: the requests are closed, so that runs still going have theirs dropped from
-    // here on, and the window is deleted.
+    // here on, the runs' waiting lines are let go, and the window is deleted.
     void end();
 
 private:
     UiRequestPump m_pump;
     QPointer<MainWindow> m_window;
     QString m_failure;
+    QPointer<RunNotice> m_notice; // a child of 编辑框3
+    RunQueue m_runs;
 };

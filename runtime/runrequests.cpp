@@ -2,6 +2,7 @@
 
 #include "finishinsertion.h"
 #include "programwindow.h"
+#include "runqueue.h"
 #include "uirequests.h"
 
 #include <algorithm>
@@ -32,44 +33,52 @@ std::size_t InsertionLength(std::string_view text, std::size_t limit)
     return lineBreak == std::string_view::npos ? text.size() : lineBreak + LineBreak.size();
 }
 
-RunRequests::RunRequests(const ProgramWindow &window)
+RunRequests::RunRequests(const ProgramWindow &window, RunQueue &queue)
     : m_requests(window.requests())
-    , m_start(window.startButton())
+    , m_queue(queue)
+    , m_result(window.box(Box::Result))
 {
-    for (Box box : {Box::Source, Box::Removal, Box::Result})
-        m_boxes[IndexOf(box)] = window.box(box);
+    // Spans of the boxes' text, taken in microseconds whatever its size: the copy of the bytes
+    // is left to the worker.
+    for (Box box : {Box::Source, Box::Removal}) {
+        if (EditBox *edit = window.box(box)) {
+            FinishInsertion(*edit);
+            m_boxTexts[IndexOf(box)] = edit->text().span(0, edit->text().size());
+        }
+    }
 }
 
 Text RunRequests::ReadText(Box box)
 {
-    // The box holds the run's form of the text: a copy of its bytes is all there is to it.
+    // The boxes hold the run's form of the text: a copy of their bytes is all there is to it.
+    const TextBuffer::Span span = std::exchange(m_boxTexts[IndexOf(box)], TextBuffer::Span());
     Text text;
-    m_requests->call([&] {
-        if (EditBox *edit = m_boxes[IndexOf(box)]) {
-            FinishInsertion(*edit);
-            text = edit->text().text();
-        }
-    });
+    span.appendTo(text);
     return text;
 }
 
-void RunRequests::AppendText(Box box, std::string_view text)
+void RunRequests::AppendText(std::string_view text)
 {
+    if (text.empty())
+        return;
     std::unique_lock lock(m_mutex);
+    if (m_dropped)
+        return;
     // Segments of at most one insertion each: the worker runs far ahead of the box, and one
     // growing string would hold the whole result up to twice over while it doubles. Text that
     // fits the room reserved in the last segment goes there; otherwise a new segment is made
     // while the mutex is free.
-    if (m_pending.empty() || m_pending.back().box != box
-        || m_pending.back().text.size() + text.size() > InsertionLimit) {
+    if (m_pending.empty() || m_pending.back().size() + text.size() > InsertionLimit) {
         lock.unlock();
-        std::list<Segment> segment(1, Segment{box, std::string()});
-        segment.back().text.reserve(std::max(text.size(), InsertionLimit));
-        segment.back().text.append(text);
+        std::list<std::string> segment(1);
+        segment.back().reserve(std::max(text.size(), InsertionLimit));
+        segment.back().append(text);
         lock.lock();
+        if (m_dropped)
+            return;
         m_pending.splice(m_pending.end(), segment);
     } else {
-        m_pending.back().text.append(text);
+        m_pending.back().append(text);
     }
     const bool post = queueFlushLocked();
     lock.unlock();
@@ -77,14 +86,38 @@ void RunRequests::AppendText(Box box, std::string_view text)
         postFlush();
 }
 
-void RunRequests::EnableStart()
+void RunRequests::EndOfLines()
 {
     std::unique_lock lock(m_mutex);
-    m_enableWanted = true;
+    m_linesEnded = true;
     const bool post = queueFlushLocked();
     lock.unlock();
     if (post)
         postFlush();
+}
+
+void RunRequests::Report(RunReport report)
+{
+    m_requests->post([self = shared_from_this(), report = std::make_shared<RunReport>(std::move(report))] {
+        self->m_queue.reportIn(*self, std::move(*report));
+    });
+}
+
+void RunRequests::startAppending()
+{
+    if (std::exchange(m_waitingForTurn, false))
+        postFlush();
+}
+
+void RunRequests::drop()
+{
+    std::list<std::string> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        m_dropped = true;
+        dropped.swap(m_pending);
+    }
+    m_inHand.clear();
 }
 
 bool RunRequests::queueFlushLocked()
@@ -99,27 +132,33 @@ void RunRequests::postFlush()
 
 void RunRequests::flush()
 {
-    bool enableNow = false;
+    // A run whose turn has not come keeps its flush queued in its own way: the queue starts
+    // the next one when the turn comes, and the worker posts none meanwhile.
+    if (!m_queue.mayAppend(*this)) {
+        m_waitingForTurn = true;
+        return;
+    }
+
+    bool linesEnded = false;
     if (m_inHand.empty()) {
         std::lock_guard lock(m_mutex);
         m_inHand.swap(m_pending);
         m_inHandOffset = 0;
         if (m_inHand.empty()) {
             m_flushQueued = false;
-            enableNow = std::exchange(m_enableWanted, false);
+            linesEnded = m_linesEnded;
         }
     }
 
     if (!m_inHand.empty()) {
-        const Segment &segment = m_inHand.front();
-        const std::string_view rest = std::string_view(segment.text).substr(m_inHandOffset);
+        const std::string_view rest = std::string_view(m_inHand.front()).substr(m_inHandOffset);
         const std::size_t length = InsertionLength(rest, InsertionLimit);
-        if (EditBox *edit = m_boxes[IndexOf(segment.box)]) {
-            FinishInsertion(*edit);
-            edit->append(rest.substr(0, length));
+        if (m_result) {
+            FinishInsertion(*m_result);
+            m_result->append(rest.substr(0, length));
         }
         m_inHandOffset += length;
-        if (m_inHandOffset == segment.text.size()) {
+        if (m_inHandOffset == m_inHand.front().size()) {
             m_inHand.pop_front();
             m_inHandOffset = 0;
         }
@@ -127,7 +166,7 @@ void RunRequests::flush()
         return;
     }
 
-    // Only now is every line of the run in its box.
-    if (enableNow && m_start)
-        m_start->setEnabled(true);
+    // Only now is every line of the run in the box.
+    if (linesEnded)
+        m_queue.linesIn(*this);
 }

@@ -1,46 +1,52 @@
 #include "startclicked.h"
 
+#include "blockrun.h"
 #include "focusreturn.h"
 #include "outofmemory.h"
 #include "programwindow.h"
-#include "runremoval.h"
 #include "runrequests.h"
 
+#include <chrono>
 #include <new>
 #include <system_error>
 #include <thread>
 
 namespace {
 
-// The worker's part of a run: the window's texts in, the kept lines out to 编辑框3 as they are
-// decided, and, in the full edition, the button enabled once the last of them is in the box.
-void RunInWindow(RunRequests &window, StartButton startButton)
+// The unmatched lines listed for 查看未匹配的行: enough to see what went wrong, while the counts
+// cover every line. Each listed line costs its copy and the closest source line's.
+constexpr std::size_t ListedUnmatchedLines = 10000;
+
+// The worker's part of a run: the texts as the click found them in, the kept lines out to
+// 编辑框3 as they are decided, then what the run found. The report is made after the last line
+// is handed over, so that it never holds the result up.
+void RunInWindow(RunRequests &window)
 {
-    Text source = window.ReadText(Box::Source);
-    const Text removal = window.ReadText(Box::Removal);
-    RunRemoval(std::move(source), removal, [&window](std::string_view line) { window.AppendText(Box::Result, line); });
-    if (startButton == StartButton::DisabledDuringRun)
-        window.EnableStart();
+    BlockRun run(window.ReadText(Box::Source), window.ReadText(Box::Removal));
+    run.keepLines([&window](std::string_view keptLines) { window.AppendText(keptLines); });
+    window.EndOfLines();
+    window.Report(run.report(ListedUnmatchedLines));
 }
 
 } // namespace
 
 void StartClicked(MainWindow &window, StartButton startButton)
 {
-    const ProgramWindow *program = ProgramWindow::of(window);
+    const auto clicked = std::chrono::steady_clock::now();
+    ProgramWindow *program = ProgramWindow::of(window);
     if (!program)
         return;
     QWidget *start = program->startButton();
     QWidget *source = program->box(Box::Source);
-    if (startButton == StartButton::DisabledDuringRun && start && source)
+    const bool disable = startButton == StartButton::DisabledDuringRun && start;
+    if (disable && source)
         DisableWithFocusReturn(*start, *source);
 
-    auto run = std::make_shared<RunRequests>(*program);
-    const bool started = StartWorker([run, startButton] { RunInWindow(*run, startButton); });
-
-    // Without a run nothing would enable the button again.
-    if (!started && startButton == StartButton::DisabledDuringRun && start)
-        start->setEnabled(true);
+    auto run = std::make_shared<RunRequests>(*program, program->runs());
+    if (StartWorker([run] { RunInWindow(*run); }))
+        program->runs().add(run, disable ? start : nullptr, clicked);
+    else if (disable)
+        start->setEnabled(true); // without a run nothing would enable the button again
 }
 
 bool StartWorker(std::function<void()> entry)

@@ -27,6 +27,7 @@
 #include "plainwindow.h"
 #include "program.h"
 #include "programwindow.h"
+#include "runqueue.h"
 #include "runrequests.h"
 #include "startclicked.h"
 #include "uirequests.h"
@@ -75,7 +76,7 @@ void FillStandardError()
     // ends[0] stays open, so that writes wait instead of failing, and is never read.
 }
 
-void MeetFault(const ProgramWindow &window, const char *fault, int count)
+void MeetFault(ProgramWindow &window, const char *fault, int count)
 {
     const auto is = [fault](const char *name) { return std::strcmp(fault, name) == 0; };
     EditBox &result = *window.box(Box::Result);
@@ -98,9 +99,9 @@ void MeetFault(const ProgramWindow &window, const char *fault, int count)
                 requests->post([] {});
         });
     } else if (is("fail-in-append")) {
-        StartWorker([run = std::make_shared<RunRequests>(window), count] {
+        StartWorker([run = std::make_shared<RunRequests>(window, window.runs()), count] {
             FailAllocationOnThisThread(count);
-            run->AppendText(Box::Result, "a kept line\r\n");
+            run->AppendText("a kept line\r\n");
         });
     } else if (is("fail-in-insertion")) {
         FailAllocationOnThisThread(count);

@@ -4,7 +4,10 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -27,11 +30,29 @@ bool StartRun(const Edition &edition, PastedProgram &pasted, int timeoutMs)
     return DarkensWithin(pasted.window, firstLines, before, timeoutMs);
 }
 
+// The pixels at the foot of 编辑框3 in the colour of the notice that the window shows there once
+// a run has ended.
+int NoticePixels(const QString &window)
+{
+    const QRect box = BoxPlace(Box::Result);
+    const QRect foot(box.left() + 4, box.bottom() - 16, box.width() - 8, 12);
+    const QImage picture = QGuiApplication::primaryScreen()
+                               ->grabWindow(window.toULongLong(), foot.x(), foot.y(), foot.width(), foot.height())
+                               .toImage();
+    const QRgb notice = QToolTip::palette().color(QPalette::ToolTipBase).rgb();
+    int pixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            pixels += picture.pixel(x, y) == notice ? 1 : 0;
+    }
+    return pixels;
+}
+
 } // namespace
 
 // The real programs under load, as processes, for what only a process shows: the exit status
-// when the window is closed in the middle of long runs over and over, and a program that
-// outlives overlapping runs. What the runs put into the result box is the window's own suite's.
+// when the window is closed in the middle of long runs over and over or with runs queued, and
+// a program that outlives overlapping runs. What the runs put into the result box is the window's own suite's.
 class StressTest : public QObject
 {
     Q_OBJECT
@@ -40,6 +61,8 @@ private slots:
     void closingMidRunOverAndOver_data();
     void closingMidRunOverAndOver();
     void rapidClicksOverlapRunsAndTheProgramGoesOn();
+    void queuedRunsDoNotHoldUpTheEnd_data();
+    void queuedRunsDoNotHoldUpTheEnd();
 };
 
 void StressTest::closingMidRunOverAndOver_data()
@@ -88,7 +111,42 @@ void StressTest::rapidClicksOverlapRunsAndTheProgramGoesOn()
     QVERIFY(pasted.program.settled());
     QVERIFY(pasted.program.running());
     QVERIFY(DarkensWithin(pasted.window, firstLines, before, 0));
+    // The last run's notice, which the next test looks for.
+    QTRY_VERIFY(NoticePixels(pasted.window) > 0);
     CloseWindow(pasted.window);
+    QVERIFY(pasted.program.ended());
+    QCOMPARE(pasted.program.exitStatus(), 0);
+}
+
+void StressTest::queuedRunsDoNotHoldUpTheEnd_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addRow("window closed") << false;
+    QTest::addRow("Esc") << true;
+}
+
+// Eight runs, the first one's lines going into 编辑框3 and the others' waiting behind them:
+// closing the window, or Esc, ends the program at once with 0, as it does with no run.
+void StressTest::queuedRunsDoNotHoldUpTheEnd()
+{
+    QFETCH(bool, escape);
+    constexpr int Clicks = 8;
+    const Edition &edition = PlainEdition();
+    // Enough lines that the first run goes on while the other clicks come, as fast as the boxes
+    // are: its lines come over many turns of the event loop.
+    QGuiApplication::clipboard()->setText(SourceOfLines(2000000));
+    PastedProgram pasted(edition);
+    QVERIFY(!pasted.window.isEmpty());
+    QVERIFY(StartRun(edition, pasted, 60000));
+    X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, pasted.window, QString::number(edition.start.x()),
+                     QString::number(edition.start.y()), u"click"_s, u"--repeat"_s, QString::number(Clicks - 1),
+                     u"--delay"_s, u"1"_s, u"1"_s});
+    // The first run has told nothing yet: its lines are still going in.
+    QCOMPARE(NoticePixels(pasted.window), 0);
+    if (escape)
+        Keys({u"Escape"_s});
+    else
+        CloseWindow(pasted.window);
     QVERIFY(pasted.program.ended());
     QCOMPARE(pasted.program.exitStatus(), 0);
 }

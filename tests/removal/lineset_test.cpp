@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::string_literals;
@@ -173,4 +174,54 @@ TEST(LineSetHashTest, SetsOfDifferentKeysGiveTheSameAnswers)
         sameProbes += first.probeLength(line) == second.probeLength(line) ? 1 : 0;
     }
     EXPECT_LT(sameProbes, 4000U) << "the two keys placed every line alike";
+}
+
+// A lookup that finds a line marks it; lines looked up but absent mark nothing, and a marked
+// line is still found, and a stranger still refused, by the lookups after it.
+TEST(LineSetMatchTest, MarksTheLinesThatLookupsFound)
+{
+    const LineSet set("a\r\nb\r\n\r\nb\r\nc", LineRule::CrLf);
+    EXPECT_FALSE(set.allMatched());
+    EXPECT_FALSE(set.contains("d"));
+    EXPECT_FALSE(set.contains("b\r\n"));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(set.contains("b"));
+        EXPECT_TRUE(set.contains(""));
+    }
+    EXPECT_TRUE(set.matched("b"));
+    EXPECT_TRUE(set.matched(""));
+    EXPECT_FALSE(set.matched("a"));
+    EXPECT_FALSE(set.matched("c"));
+    EXPECT_FALSE(set.allMatched());
+
+    EXPECT_TRUE(set.contains("a"));
+    EXPECT_TRUE(set.contains("c"));
+    EXPECT_FALSE(set.contains("d"));
+    EXPECT_TRUE(set.allMatched());
+    const LineSet empty("", LineRule::CrLf);
+    EXPECT_TRUE(empty.allMatched());
+}
+
+// Lookups on several threads at once, many of them of one line, leave the marks of every line
+// that any of them found.
+TEST(LineSetMatchTest, LookupsOnSeveralThreadsMarkWhatAnyOfThemFound)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    const LineSet set(text, LineRule::CrLf, 4);
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < 4; ++thread) {
+            threads.emplace_back([&set, thread] {
+                for (int i = thread; i < 15000; i += 4) {
+                    EXPECT_TRUE(set.contains("line " + std::to_string(i)));
+                    EXPECT_TRUE(set.contains("line 0"));
+                }
+            });
+        }
+    }
+    for (int i = 0; i < 20000; ++i)
+        EXPECT_EQ(set.matched("line " + std::to_string(i)), i < 15000) << i;
+    EXPECT_FALSE(set.allMatched());
 }

@@ -1,5 +1,6 @@
 #include "runremoval.h"
 
+#include "randompieces.h"
 #include "referenceremoval.h"
 
 #include <gtest/gtest.h>
@@ -83,13 +84,7 @@ TEST(RunRemovalTest, AgreesWithTheScanOnManyRandomTexts)
 {
     std::mt19937 random(20261222);
     const std::string alphabet[] = {"a", "b", " ", "\r", "\n", "\r\n", "中", "\xF0\x9F\x98\x80"};
-    auto randomText = [&](int pieces) {
-        std::string text;
-        std::uniform_int_distribution<int> pick(0, 7);
-        for (int i = 0; i < pieces; ++i)
-            text += alphabet[pick(random)];
-        return text;
-    };
+    auto randomText = [&](int pieces) { return RandomPieces(random, alphabet, pieces); };
     for (int round = 0; round < 300; ++round) {
         const std::string source = randomText(round * 4);
         const std::string removal = randomText(round);

@@ -1,4 +1,5 @@
 #include "fullwindow.h"
+#include "noroomforthreads.h"
 #include "numberedlines.h"
 #include "plainwindow.h"
 #include "referenceremoval.h"
@@ -6,47 +7,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 
-#include <pthread.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <unordered_map>
-#include <vector>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int LongRun = 120000; // ms: generous for sanitizer builds on a loaded machine
-
-// Checks that the text is the given number of copies of one run's distinct lines, interleaved
-// by whole lines, each copy's lines in order: the i-th copy of a line must follow the i-th copy
-// of the line before it.
-void VerifyInterleavedRuns(const std::string &text, const std::string &oneRun, int runs)
-{
-    const std::vector<std::string> lines = SplitAtCrLf(oneRun);
-    std::unordered_map<std::string, std::size_t> numberOf;
-    for (std::size_t number = 0; number < lines.size(); ++number)
-        numberOf.emplace(lines[number], number);
-    std::vector<std::vector<std::size_t>> positions(lines.size());
-    const std::vector<std::string> got = SplitAtCrLf(text);
-    QCOMPARE(got.size(), lines.size() * std::size_t(runs));
-    for (std::size_t at = 0; at < got.size(); ++at) {
-        const auto found = numberOf.find(got[at]);
-        QVERIFY2(found != numberOf.end(), got[at].substr(0, 40).c_str());
-        positions[found->second].push_back(at);
-    }
-    for (std::size_t number = 0; number < lines.size(); ++number) {
-        QCOMPARE(positions[number].size(), std::size_t(runs));
-        for (int run = 0; number > 0 && run < runs; ++run)
-            QVERIFY2(positions[number][run] > positions[number - 1][run], lines[number].c_str());
-    }
-}
 
 // The result box's text after typing during a run, taken apart: the run's own text, the typed
 // characters in the order they stand, where the first of them stands, and the first typed
@@ -107,8 +78,8 @@ private slots:
     void editingTheSourceDuringARunDoesNotChangeIt();
     void typingIntoTheResultDuringARunGoesBetweenWholeLines_data();
     void typingIntoTheResultDuringARunGoesBetweenWholeLines();
-    void overlappingRunsEachDeliverEveryLineWhole_data();
-    void overlappingRunsEachDeliverEveryLineWhole();
+    void queuedRunsStandWholeInClickOrder_data();
+    void queuedRunsStandWholeInClickOrder();
     void fullEditionHoldsStartDisabledUntilTheLastLine();
     void fullEditionEnablesStartAtOnceForAnEmptySource();
     void fullEditionEnablesStartAgainWhenNoThreadCanStart();
@@ -256,42 +227,60 @@ void RemovalRunTest::typingIntoTheResultDuringARunGoesBetweenWholeLines()
     QVERIFY2(parts.firstTypedAt > 0 && parts.firstTypedAt < parts.run.size(), "typed text is neither first nor last");
 }
 
-void RemovalRunTest::overlappingRunsEachDeliverEveryLineWhole_data()
+void RemovalRunTest::queuedRunsStandWholeInClickOrder_data()
 {
     QTest::addColumn<int>("runs");
-    QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("lastKept");
-    QTest::addColumn<int>("clicksApartMs");
+    QTest::addColumn<QString>("typed"); // none of its characters is in a line of the sources
 
-    // Removed, every kept line arrives with its CR LF; kept, each run but the one that ends
-    // last leaves its last line without one, and another run's next line must not continue it.
-    QTest::addRow("two runs, last line removed") << 2 << 200000 << false << 0;
-    QTest::addRow("two runs, last line kept") << 2 << 200000 << true << 0;
-    // Clicks as fast as a user's, each run's lines arriving among those of the others.
-    QTest::addRow("eight runs, clicks 30 ms apart") << 8 << 20000 << true << 30;
+    // Removed, every run's result ends with a line break; kept, each run's last line has none,
+    // and the next run's first line must not continue it.
+    QTest::addRow("two runs, last line removed") << 2 << false << QString();
+    QTest::addRow("two runs, last line kept") << 2 << true << QString();
+    QTest::addRow("eight runs, last line kept") << 8 << true << QString();
+    QTest::addRow("eight runs, typing into 编辑框3") << 8 << false << u"QZXW"_s;
 }
 
-void RemovalRunTest::overlappingRunsEachDeliverEveryLineWhole()
+void RemovalRunTest::queuedRunsStandWholeInClickOrder()
 {
     QFETCH(int, runs);
-    QFETCH(int, lines);
     QFETCH(bool, lastKept);
-    QFETCH(int, clicksApartMs);
+    QFETCH(QString, typed);
+    // Large enough that each run takes many insertions to go into the box.
+    constexpr int Lines = 100000;
     TestWindow window(PlainWindowDefinition());
-    const std::string source = NumberedLines(lines, "\r\n") + "last";
-    window.setText(Box::Source, source);
-    window.setText(Box::Removal, lastKept ? "" : "last");
-    for (int run = 0; run < runs; ++run) {
-        if (run > 0 && clicksApartMs > 0)
-            QTest::qWait(clicksApartMs);
+    const std::string removal = lastKept ? "" : "last";
+    window.setText(Box::Removal, removal);
+
+    // The clicks come without a turn of the event loop between them: every run starts before
+    // any line is in the box, and all the workers hand over their lines side by side.
+    std::string expected;
+    for (int run = 1; run <= runs; ++run) {
+        // Each click's own source, put into 编辑框1 while the runs before it go on.
+        const std::string source = NumberedLines(Lines, "\r\n", "run " + std::to_string(run) + " line ") + "last";
+        window.setText(Box::Source, source);
         window.clickStart();
         QVERIFY(window.start().isEnabled());
+        const std::string oneRun = ReferenceRemoval(source, removal);
+        if (!expected.empty() && !expected.ends_with("\r\n"))
+            expected += "\r\n";
+        expected += oneRun;
+    }
+    QVERIFY(window.box(Box::Result).text().empty());
+    if (!typed.isEmpty()) {
+        window.box(Box::Result).setFocus();
+        QTest::keyClicks(&window.box(Box::Result), typed, Qt::NoModifier, 20);
     }
 
-    const std::string oneRun = lastKept ? source + "\r\n" : NumberedLines(lines, "\r\n");
-    const std::size_t expectedSize = runs * oneRun.size() - (lastKept ? 2 : 0);
-    QTRY_COMPARE_WITH_TIMEOUT(window.textOf(Box::Result).size(), expectedSize, LongRun);
-    VerifyInterleavedRuns(window.textOf(Box::Result), oneRun, runs);
+    const std::string typedText = typed.toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(TakeApart(window.textOf(Box::Result), typedText).run.size(), expected.size(), LongRun);
+    const std::string text = window.textOf(Box::Result);
+    const TypedDuringARun parts = TakeApart(text, typedText);
+    QCOMPARE(parts.typed, typedText);
+    QVERIFY2(parts.misplacedAt == std::string::npos, Around(text, parts.misplacedAt).c_str());
+    const auto differ = std::ranges::mismatch(parts.run, expected).in1;
+    QVERIFY2(parts.run == expected,
+             qPrintable(u"first difference in line %1"_s.arg(std::count(parts.run.begin(), differ, '\n') + 1)));
 }
 
 void RemovalRunTest::fullEditionHoldsStartDisabledUntilTheLastLine()
@@ -346,30 +335,15 @@ void RemovalRunTest::fullEditionEnablesStartAgainWhenNoThreadCanStart()
     TestWindow window(FullWindowWithStandIns());
     window.setText(Box::Source, "a");
 
-    // Leave the process too little address space for a thread's stack, so that starting the
-    // worker fails as it does on a system out of threads. The default stack is made larger
-    // than any that an ended thread left in the C library's cache of stacks for reuse.
-    pthread_attr_t defaults;
-    QCOMPARE(pthread_getattr_default_np(&defaults), 0);
-    std::size_t savedStack = 0;
-    pthread_attr_getstacksize(&defaults, &savedStack);
-    pthread_attr_setstacksize(&defaults, std::size_t{1024} * 1024 * 1024);
-    QCOMPARE(pthread_setattr_default_np(&defaults), 0);
-    QFile statm(u"/proc/self/statm"_s);
-    QVERIFY(statm.open(QIODevice::ReadOnly));
-    const rlim_t mapped = statm.readAll().split(' ').first().toULongLong() * sysconf(_SC_PAGESIZE);
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
-    rlimit tight = saved;
-    tight.rlim_cur = mapped + rlim_t{256} * 1024 * 1024;
-    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
-    // A click without an event loop turn: nothing but the handler runs under the limit.
-    window.start().click();
-    const bool enabled = window.start().isEnabled();
-    QCOMPARE(setrlimit(RLIMIT_AS, &saved), 0);
-    pthread_attr_setstacksize(&defaults, savedStack);
-    QCOMPARE(pthread_setattr_default_np(&defaults), 0);
-    pthread_attr_destroy(&defaults);
+    // Starting the worker fails as it does on a system out of threads.
+    bool enabled = false;
+    {
+        const NoRoomForThreads noRoom;
+        QVERIFY(noRoom.holds());
+        // A click without an event loop turn: nothing but the handler runs under the limit.
+        window.start().click();
+        enabled = window.start().isEnabled();
+    }
 
     QVERIFY(enabled);
     QTest::qWait(100);

@@ -29,3 +29,23 @@ std::string ReferenceRemoval(const std::string &source, const std::string &remov
     }
     return result;
 }
+
+ReferenceCounts ReferenceRunCounts(const std::string &source, const std::string &removal)
+{
+    const std::vector<std::string> sourceLines = SplitAtCrLf(source);
+    const std::vector<std::string> removalLines = SplitAtCrLf(removal);
+    const auto occursIn = [](const std::string &line, const std::vector<std::string> &lines) {
+        for (const std::string &other : lines) {
+            if (other == line)
+                return true;
+        }
+        return false;
+    };
+    ReferenceCounts counts;
+    counts.read = sourceLines.size();
+    for (const std::string &line : sourceLines)
+        ++(occursIn(line, removalLines) ? counts.removed : counts.kept);
+    for (const std::string &line : removalLines)
+        counts.unmatched += occursIn(line, sourceLines) ? 0 : 1;
+    return counts;
+}
