@@ -2,9 +2,11 @@
 // LF) dropped on 编辑框1 as the platform delivers a drop, until the box holds all of it, takes
 // input again and shows it; then Ctrl+Z of it. The UI thread's turns are watched meanwhile, and
 // the heap that the box holds for the file, at its peak and after, is set beside the file's size.
-// Prints a table and a last line for scripts/bench. With --smoke: a small file, to show that it
-// builds and that the text arrives whole.
+// The open is set beside SciTE's: its launch to idle with the same file, less its launch to idle
+// without one, on the same X server. Prints a table and a last line for scripts/bench. With
+// --smoke: a small file, to show that it builds and that the text arrives whole.
 
+#include "launchtoidle.h"
 #include "listdata.h"
 #include "plainwindow.h"
 #include "processmemory.h"
@@ -23,8 +25,12 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +75,41 @@ Figures Drop(EditBox &box, const QString &path)
             std::max(peak, heap) - heapBefore};
 }
 
+// SciTE's time to open the file: the best of some launches to idle with it, less the best of as
+// many without one (the program's own start). It starts as a user's first start would, with
+// its defaults (no wrapping) and nothing carried over from an earlier session: its home and
+// the desktop's folders for settings, recent files and caches are a fresh folder. Nothing when
+// SciTE is not there; a negative time when a launch did not settle.
+struct SciteOpen
+{
+    double withFile = 1e30;
+    double without = 1e30;
+};
+
+std::optional<SciteOpen> TimeSciteOpen(const QString &path, int rounds)
+{
+    const QTemporaryDir home;
+    const std::string folder = home.path().toStdString();
+    const std::vector<std::string> fresh{"HOME=" + folder,
+                                         "SciTE_HOME=" + folder,
+                                         "XDG_CONFIG_HOME=" + folder + "/config",
+                                         "XDG_DATA_HOME=" + folder + "/data",
+                                         "XDG_CACHE_HOME=" + folder + "/cache",
+                                         "XDG_STATE_HOME=" + folder + "/state"};
+    SciteOpen best;
+    for (int i = 0; i < rounds; ++i) {
+        const LaunchToIdle withFile = TimeLaunchToIdle({"scite", path.toStdString()}, fresh);
+        if (!withFile.started)
+            return std::nullopt;
+        const LaunchToIdle without = TimeLaunchToIdle({"scite"}, fresh);
+        if (withFile.seconds < 0 || without.seconds < 0)
+            return SciteOpen{-1, -1};
+        best.withFile = std::min(best.withFile, withFile.seconds);
+        best.without = std::min(best.without, without.seconds);
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -110,6 +151,9 @@ int main(int argc, char **argv)
     const double undoMs = Ms(undo);
     const bool undone = source->text().empty();
 
+    const int sciteRounds = smoke ? 1 : 3;
+    const std::optional<SciteOpen> scite = TimeSciteOpen(path, sciteRounds);
+
     const double megabytes = fileBytes / (1024 * 1024);
     std::printf("a file dropped on 编辑框1: %zu lines, %.1f MB UTF-8 with CR LF\n", sourceLines, megabytes);
     std::printf("  %-52s %10.1f ms\n", "open: the drop until the box holds all and shows it", open.ms);
@@ -121,8 +165,27 @@ int main(int argc, char **argv)
                 static_cast<double>(open.peakHeapBytes) / fileBytes);
     std::printf("  %-52s %10.1f ms\n", "undo of the open, Ctrl+Z until drawn", undoMs);
     std::printf("  %-52s %10s\n", "the box holds the whole file, undo empties it", whole && undone ? "yes" : "NO");
-    std::printf("\nfiles: open %.0f MB %.2f s, open stall %.0f ms, box memory %.2fx file, undo %.0f ms\n", megabytes,
-                open.ms / 1000, open.longestGapMs, static_cast<double>(open.peakHeapBytes) / fileBytes, undoMs);
+
+    std::string sciteRow;
+    if (!scite) {
+        std::printf("  SciTE is not installed: no open/scite\n");
+        sciteRow = "open/scite: SciTE not installed";
+    } else if (scite->withFile < 0) {
+        std::printf("  SciTE did not settle: no open/scite\n");
+        sciteRow = "open/scite: SciTE did not settle";
+    } else {
+        const double sciteMs = (scite->withFile - scite->without) * 1000;
+        std::printf("  SciTE, launch to idle, best of %d: %.1f ms with the file, %.1f ms without\n", sciteRounds,
+                    scite->withFile * 1000, scite->without * 1000);
+        std::printf("  %-52s %10.1f ms\n", "SciTE's open: with the file less without", sciteMs);
+        std::printf("  %-52s %10.2fx\n", "open/scite: our open / SciTE's", open.ms / sciteMs);
+        char row[64];
+        std::snprintf(row, sizeof row, "open/scite %.2fx", open.ms / sciteMs);
+        sciteRow = row;
+    }
+    std::printf("\nfiles: open %.0f MB %.2f s, %s, open stall %.0f ms, box memory %.2fx file, undo %.0f ms\n",
+                megabytes, open.ms / 1000, sciteRow.c_str(), open.longestGapMs,
+                static_cast<double>(open.peakHeapBytes) / fileBytes, undoMs);
     std::fflush(stdout);
 
     return whole && undone ? 0 : 1;

@@ -1,9 +1,9 @@
 #include "programprocess.h"
 
 #include "enginesandbox.h"
+#include "processorticks.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -51,16 +51,7 @@ QString ProgramProcess::errors()
 
 long long ProgramProcess::processorTime() const
 {
-    QFile stat(u"/proc/%1/stat"_s.arg(pid()));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // The name in parentheses may hold spaces; the fields after it are numbered from 3, and
-    // utime and stime are the 14th and 15th.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return fields[11].toLongLong() + fields[12].toLongLong();
+    return ProcessorTicks(pid());
 }
 
 bool ProgramProcess::settled(int timeoutMs)
