@@ -65,6 +65,9 @@ struct Measured
     double heap = 0;
     double lineOf = 0;
     double lineStart = 0;
+    // An offset's place as screen readers count places, and back.
+    double positionOf = 0;
+    double offsetOfPosition = 0;
     // A span of the whole text taken and the text removed, as undo of its insertion does.
     double undo = 0;
     double redo = 0;
@@ -138,6 +141,10 @@ Measured Measure(std::size_t lines, bool smoke)
     const std::size_t lineCount = buffer->lineCount();
     m.lineOf = LookupSeconds(lookups, source.size() + 1, random, [&](std::size_t at) { return buffer->lineOf(at); });
     m.lineStart = LookupSeconds(lookups, lineCount, random, [&](std::size_t line) { return buffer->lineStart(line); });
+    m.positionOf
+        = LookupSeconds(lookups, source.size() + 1, random, [&](std::size_t at) { return buffer->positionOf(at); });
+    m.offsetOfPosition = LookupSeconds(lookups, buffer->positionOf(buffer->size()) + 1, random,
+                                       [&](std::size_t position) { return buffer->offsetOfPosition(position); });
 
     TextBuffer::Span whole;
     m.undo = Seconds([&] {
@@ -231,6 +238,8 @@ int main(int argc, char **argv)
     row("heap held / the text's bytes", "x", 1, &Measured::heap);
     row("lineOf a random offset", "ns", 1e9, &Measured::lineOf);
     row("lineStart of a random line", "ns", 1e9, &Measured::lineStart);
+    row("positionOf a random offset", "ns", 1e9, &Measured::positionOf);
+    row("offsetOfPosition of a random place", "ns", 1e9, &Measured::offsetOfPosition);
     row("undo: span and removal of all", "ms", 1e3, &Measured::undo);
     row("redo: the span put back", "ms", 1e3, &Measured::redo);
     row("text(), a copy of all", "ms", 1e3, &Measured::text);

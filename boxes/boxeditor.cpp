@@ -67,19 +67,8 @@ void BoxEditor::move(Motion motion, bool keepAnchor)
         return moveTo(m_layout.previousCursorPosition(caret, QTextLayout::SkipWords), keepAnchor);
     case Motion::StartOfRow:
         return moveTo(m_layout.rowStart(m_layout.rowOf(caret)), keepAnchor);
-    case Motion::EndOfRow: {
-        const BoxLayout::Row row = m_layout.rowOf(caret);
-        const BoxLayout::Segment &segment = m_layout.segment(row);
-        const QTextLine line = segment.layout().lineAt(row.index);
-        if (line.textLength() == 0)
-            return moveTo(text.lineEnd(row.line), keepAnchor);
-        // A row that wrapped at a space ends before it, as QTextCursor's EndOfLine has it.
-        int end = line.textStart() + line.textLength();
-        const bool lastOfLine = segment.endsLine() && row.index + 1 == segment.layout().lineCount();
-        if (!lastOfLine && segment.layout().text().at(end - 1).isSpace())
-            --end;
-        return moveTo(segment.offset(end), keepAnchor);
-    }
+    case Motion::EndOfRow:
+        return moveTo(m_layout.endOfRow(m_layout.rowOf(caret)), keepAnchor);
     case Motion::StartOfLine:
         return moveTo(text.lineStart(text.lineOf(caret)), keepAnchor);
     case Motion::EndOfLine:

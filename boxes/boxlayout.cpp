@@ -286,6 +286,20 @@ std::size_t BoxLayout::rowEnd(const Row &row)
     return shown.offset(line.textStart() + line.textLength());
 }
 
+std::size_t BoxLayout::endOfRow(const Row &row)
+{
+    const Segment &segment = this->segment(row);
+    const QTextLine line = segment.layout().lineAt(row.index);
+    if (line.textLength() == 0)
+        return m_text.lineEnd(row.line);
+    // A row that wrapped at a space ends before it, as QTextCursor's EndOfLine has it.
+    int end = line.textStart() + line.textLength();
+    const bool lastOfLine = segment.endsLine() && row.index + 1 == segment.layout().lineCount();
+    if (!lastOfLine && segment.layout().text().at(end - 1).isSpace())
+        --end;
+    return segment.offset(end);
+}
+
 std::size_t BoxLayout::offsetAt(const Row &row, qreal x)
 {
     const Segment &shown = segment(row);

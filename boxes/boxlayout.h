@@ -124,6 +124,8 @@ public:
     qreal height(const Row &row);
     std::size_t rowStart(const Row &row);
     std::size_t rowEnd(const Row &row);
+    // Where End puts the caret on a row.
+    std::size_t endOfRow(const Row &row);
     std::size_t offsetAt(const Row &row, qreal x);
     qreal xOf(const Row &row, std::size_t offset);
 

@@ -3,10 +3,11 @@
 #include "boxform.h"
 #include "boxkey.h"
 #include "boxmimedata.h"
+#include "editboxaccessible.h"
 #include "steppedinsertion.h"
-#include "utf16offsets.h"
 #include "x11selectionread.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QGuiApplication>
@@ -59,21 +60,10 @@ std::size_t MoveByUnits(const TextBuffer &text, std::size_t from, qsizetype unit
     return from;
 }
 
-// The UTF-16 units of [from, to), each line break one.
-qsizetype UnitsBetween(const TextBuffer &text, std::size_t from, std::size_t to)
-{
-    std::size_t units = 0;
-    text.visit(from, to, [&units](std::string_view piece) {
-        units += Utf16Length(piece) - std::size_t(std::count(piece.begin(), piece.end(), '\n'));
-        return true;
-    });
-    return qsizetype(units);
-}
-
-// From from to to, negative when to comes first.
+// The UTF-16 units of [from, to), each line break one; negative when to comes first.
 qsizetype SignedUnits(const TextBuffer &text, std::size_t from, std::size_t to)
 {
-    return to >= from ? UnitsBetween(text, from, to) : -UnitsBetween(text, to, from);
+    return qsizetype(text.positionOf(to)) - qsizetype(text.positionOf(from));
 }
 
 QString Shown(const TextBuffer &text, std::size_t from, std::size_t to)
@@ -132,6 +122,7 @@ EditBox::EditBox(QWidget *parent)
     setInputMethodHints(Qt::ImhMultiLine);
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
+    EditBoxAccessible::install();
 }
 
 EditBox::~EditBox() = default;
@@ -142,7 +133,54 @@ void EditBox::changed(const TextChange &change)
     m_view.changed(change);
     m_editor.changed(change);
     update();
+    const std::size_t unitsBefore = std::exchange(m_units, text().positionOf(text().size()));
+    if (QAccessible::isActive())
+        tellTextChange(change, unitsBefore);
     emit textChanged(change.at, change.removed, change.added);
+}
+
+void EditBox::tellTextChange(const TextChange &change, std::size_t unitsBefore)
+{
+    const auto at = int(text().positionOf(change.at));
+    const int added = int(text().positionOf(change.at + change.added)) - at;
+    // What was removed is gone; its length is told in spaces, as Qt's own box tells it.
+    const QString removed(qsizetype(unitsBefore + std::size_t(added) - m_units), u' ');
+    std::string bytes;
+    text().read(change.at, change.at + change.added, bytes);
+    const QString inserted = QString::fromStdString(WithLineFeeds(std::move(bytes)));
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, at, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, at, removed);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, at, removed, inserted);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void EditBox::tellCaretAndSelection()
+{
+    const BoxEditor::Selection &selection = m_editor.selection();
+    const qsizetype caret = characterPosition(selection.position);
+    // No selection is one state, wherever the caret is.
+    const std::pair<qsizetype, qsizetype> selected
+        = selection.empty() ? std::pair<qsizetype, qsizetype>{-1, -1}
+                            : std::pair{characterPosition(selection.start()), characterPosition(selection.end())};
+    if (selected != m_toldSelection) {
+        const bool none = selection.empty();
+        QAccessibleTextSelectionEvent event(this, int(none ? caret : selected.first),
+                                            int(none ? caret : selected.second));
+        event.setCursorPosition(int(caret));
+        QAccessible::updateAccessibility(&event);
+    }
+    if (caret != m_toldCaret) {
+        QAccessibleTextCursorEvent event(this, int(caret));
+        QAccessible::updateAccessibility(&event);
+    }
+    m_toldSelection = selected;
+    m_toldCaret = caret;
 }
 
 void EditBox::edited()
@@ -150,6 +188,8 @@ void EditBox::edited()
     startBlinking();
     update();
     updateMicroFocus();
+    if (QAccessible::isActive())
+        tellCaretAndSelection();
     emit selectionChanged();
 }
 
@@ -350,27 +390,38 @@ std::size_t EditBox::offsetAt(QPoint point) const
 
 qsizetype EditBox::characterPosition(std::size_t offset) const
 {
-    return UnitsBetween(text(), 0, std::min(offset, text().size()));
+    return qsizetype(text().positionOf(std::min(offset, text().size())));
 }
 
 std::size_t EditBox::offsetOfCharacter(qsizetype position) const
 {
-    std::size_t offset = 0;
-    qsizetype left = position;
-    text().visit(0, text().size(), [&](std::string_view piece) {
-        for (const char c : piece) {
-            const auto byte = static_cast<unsigned char>(c);
-            // A character starts here; a line break counts at its CR.
-            if (!IsContinuationByte(c) && byte != '\n') {
-                if (left <= 0)
-                    return false;
-                left -= byte >= 0xF0 ? 2 : 1;
-            }
-            ++offset;
-        }
-        return true;
-    });
-    return offset;
+    return text().offsetOfPosition(std::size_t(std::max<qsizetype>(position, 0)));
+}
+
+std::size_t EditBox::nextCharacter(std::size_t offset) const
+{
+    revealCaret();
+    return m_layout.nextCursorPosition(offset, QTextLayout::SkipCharacters);
+}
+
+std::size_t EditBox::previousCharacter(std::size_t offset) const
+{
+    revealCaret();
+    return m_layout.previousCursorPosition(offset, QTextLayout::SkipCharacters);
+}
+
+std::pair<std::size_t, std::size_t> EditBox::wordAt(std::size_t offset) const
+{
+    revealCaret();
+    const std::size_t start = m_layout.startOfWord(offset);
+    return {start, m_layout.endOfWord(start)};
+}
+
+std::pair<std::size_t, std::size_t> EditBox::rowAt(std::size_t offset) const
+{
+    revealCaret();
+    const BoxLayout::Row row = m_layout.rowOf(offset);
+    return {m_layout.rowStart(row), m_layout.endOfRow(row)};
 }
 
 QPointF EditBox::rowPoint(QPoint point) const

@@ -95,6 +95,14 @@ public:
     qsizetype characterPosition(std::size_t offset) const;
     std::size_t offsetOfCharacter(qsizetype position) const;
 
+    // The stretches that screen readers read by, as Qt's box finds them: the character (a
+    // grapheme) after or before offset, the word at it as Qt's box reads a word, and the row that
+    // shows it, to where End puts the caret.
+    std::size_t nextCharacter(std::size_t offset) const;
+    std::size_t previousCharacter(std::size_t offset) const;
+    std::pair<std::size_t, std::size_t> wordAt(std::size_t offset) const;
+    std::pair<std::size_t, std::size_t> rowAt(std::size_t offset) const;
+
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // The query with its argument, which QInputMethod asks for by name, as of Qt's own box.
     Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, const QVariant &argument) const;
@@ -127,6 +135,9 @@ protected:
 
 private:
     void changed(const TextChange &change);
+    // Screen readers hear of each change of the text, of the caret and of the selection.
+    void tellTextChange(const TextChange &change, std::size_t unitsBefore);
+    void tellCaretAndSelection();
     // After a command: the caret is shown and blinks anew, input methods hear of it.
     void edited();
     void revealCaret() const;
@@ -157,4 +168,8 @@ private:
     int m_preeditCursor = 0;
     bool m_preeditHidesCaret = false;
     QPointer<SteppedInsertion> m_insertion;
+    // The text's UTF-16 units, and the caret and selection that screen readers were last told of.
+    std::size_t m_units = 0;
+    qsizetype m_toldCaret = 0;
+    std::pair<qsizetype, qsizetype> m_toldSelection{-1, -1}; // none
 };

@@ -19,6 +19,7 @@ struct PieceTreeNode
     // The subtree's.
     std::size_t bytes = 0;
     std::size_t breaks = 0;
+    std::size_t units = 0;
     char first = 0;
     char last = 0;
 };
@@ -38,6 +39,11 @@ std::size_t Breaks(const Tree &tree)
     return tree ? tree->breaks : 0;
 }
 
+std::size_t Units(const Tree &tree)
+{
+    return tree ? tree->units : 0;
+}
+
 // The breaks at the seams between a node's piece and its neighbours in the subtree.
 bool BreakOnTheLeft(const Node &node)
 {
@@ -54,6 +60,7 @@ void Update(Node &node)
     node.bytes = Bytes(node.left) + node.piece.size() + Bytes(node.right);
     node.breaks = Breaks(node.left) + static_cast<std::size_t>(BreakOnTheLeft(node)) + node.piece.breaks()
                   + static_cast<std::size_t>(BreakOnTheRight(node)) + Breaks(node.right);
+    node.units = Units(node.left) + node.piece.units() + Units(node.right);
     node.first = node.left ? node.left->first : node.piece.first();
     node.last = node.right ? node.right->last : node.piece.last();
 }
@@ -216,6 +223,49 @@ char PieceTree::at(std::size_t offset) const
         if (offset < node->piece.size())
             return node->piece.bytes()[offset];
         offset -= node->piece.size();
+        node = node->right.get();
+    }
+}
+
+std::size_t PieceTree::unitCount() const
+{
+    return Units(m_root);
+}
+
+std::size_t PieceTree::unitsBefore(std::size_t offset) const
+{
+    std::size_t units = 0;
+    for (const Node *node = m_root.get(); node;) {
+        const std::size_t pieceStart = Bytes(node->left);
+        if (offset <= pieceStart) {
+            node = node->left.get();
+            continue;
+        }
+        units += Units(node->left);
+        const std::size_t inPiece = offset - pieceStart;
+        if (inPiece <= node->piece.size())
+            return units + node->piece.unitsBefore(inPiece);
+        units += node->piece.units();
+        offset = inPiece - node->piece.size();
+        node = node->right.get();
+    }
+    return units;
+}
+
+std::size_t PieceTree::unitEnd(std::size_t n) const
+{
+    std::size_t base = 0;
+    for (const Node *node = m_root.get();;) {
+        if (n <= Units(node->left)) {
+            node = node->left.get();
+            continue;
+        }
+        n -= Units(node->left);
+        const std::size_t pieceStart = base + Bytes(node->left);
+        if (n <= node->piece.units())
+            return pieceStart + node->piece.unitEnd(n);
+        n -= node->piece.units();
+        base = pieceStart + node->piece.size();
         node = node->right.get();
     }
 }

@@ -13,8 +13,8 @@ struct PieceTreeNode;
 
 // The pieces of a text in order, kept in a treap: a binary tree ordered by position and
 // balanced by random priorities, so that splitting it at an offset and joining two trees take
-// O(log n) in pieces, expected. Each node knows its subtree's bytes and line breaks, which is
-// what every lookup by offset or by line descends on.
+// O(log n) in pieces, expected. Each node knows its subtree's bytes, line breaks and units
+// (UnitsOf), which is what every lookup by offset, by line or by unit descends on.
 //
 // A line break is a CR and an LF next to each other in the text, wherever they lie: inside one
 // piece, or the last byte of one piece and the first of the next. The box never inserts
@@ -41,6 +41,11 @@ public:
     // Where the text after the n-th line break starts, n from 1 to breakCount().
     std::size_t breakEnd(std::size_t n) const;
     char at(std::size_t offset) const;
+
+    std::size_t unitCount() const;
+    std::size_t unitsBefore(std::size_t offset) const;
+    // Just after the byte at which the units reach n, n from 1 to unitCount().
+    std::size_t unitEnd(std::size_t n) const;
 
     // Hands the bytes of [from, to) to visit piece by piece; stops when it returns false.
     void visit(std::size_t from, std::size_t to, const std::function<bool(std::string_view)> &visit) const;

@@ -110,6 +110,25 @@ char TextBuffer::at(std::size_t offset) const
     return m_state->pieces.at(offset);
 }
 
+std::size_t TextBuffer::positionOf(std::size_t offset) const
+{
+    return m_state->pieces.unitsBefore(offset);
+}
+
+std::size_t TextBuffer::offsetOfPosition(std::size_t position) const
+{
+    if (position == 0)
+        return 0;
+    if (position >= m_state->pieces.unitCount())
+        return size();
+    // Just after the byte that completes the position: a character's lead byte or a break's CR,
+    // whose other bytes follow.
+    std::size_t offset = m_state->pieces.unitEnd(position);
+    while (offset < size() && (UnitsOf(at(offset)) == 0 && (at(offset) != '\n' || at(offset - 1) == '\r')))
+        ++offset;
+    return offset;
+}
+
 void TextBuffer::read(std::size_t from, std::size_t to, std::string &out) const
 {
     MakeRoom(out, to - from);

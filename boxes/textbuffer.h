@@ -83,6 +83,15 @@ public:
     std::size_t lineOf(std::size_t offset) const;
 
     char at(std::size_t offset) const;
+
+    // Places as Qt, input methods and screen readers count them: in UTF-16 units, a character
+    // outside the BMP two, any other one, a line break one. An offset's position is the number
+    // of units before it, in O(log n) as lineOf.
+    std::size_t positionOf(std::size_t offset) const;
+    // The first place at or after position: a place inside a character outside the BMP is the
+    // place after it; a position past the end is size().
+    std::size_t offsetOfPosition(std::size_t position) const;
+
     // The bytes of [from, to), appended to out.
     void read(std::size_t from, std::size_t to, std::string &out) const;
     // The whole text, as one string.

@@ -24,12 +24,36 @@ std::uint32_t PairsInBlock(const char *at)
     return pairs;
 }
 
+std::size_t UnitsIn(const char *at, std::size_t length)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        units += UnitsOf(at[i]);
+    return units;
+}
+
+std::uint32_t UnitsInBlock(const char *at)
+{
+    std::uint32_t units = 0;
+    for (std::size_t i = 0; i < TextChunk::BlockSize; ++i)
+        units += UnitsOf(at[i]);
+    return units;
+}
+
+// The last block that begins with fewer than wanted before it, in a table of counts before
+// each block.
+std::size_t BlockBefore(const std::uint32_t *counts, std::size_t blocks, std::size_t wanted)
+{
+    return static_cast<std::size_t>(std::lower_bound(counts, counts + blocks, wanted) - counts) - 1;
+}
+
 } // namespace
 
 TextChunk::TextChunk(std::size_t capacity)
     : m_capacity(capacity)
     , m_storage(std::make_unique_for_overwrite<char[]>(capacity + 1))
     , m_blockPairs(std::make_unique<std::uint32_t[]>(capacity / BlockSize + 1))
+    , m_blockUnits(std::make_unique<std::uint32_t[]>(capacity / BlockSize + 1))
 {
     m_storage[0] = 0;
 }
@@ -41,8 +65,10 @@ std::size_t TextChunk::append(std::string_view bytes)
     std::memcpy(begin + m_size, bytes.data(), taken);
     const std::size_t firstDone = m_size / BlockSize;
     m_size += taken;
-    for (std::size_t block = firstDone; block < m_size / BlockSize; ++block)
+    for (std::size_t block = firstDone; block < m_size / BlockSize; ++block) {
         m_blockPairs[block + 1] = m_blockPairs[block] + PairsInBlock(begin + block * BlockSize);
+        m_blockUnits[block + 1] = m_blockUnits[block] + UnitsInBlock(begin + block * BlockSize);
+    }
     return taken;
 }
 
@@ -60,14 +86,34 @@ std::size_t TextChunk::pairsBetween(std::size_t from, std::size_t to) const
 std::size_t TextChunk::pairEnd(std::size_t from, std::size_t n) const
 {
     const std::size_t wanted = pairsBefore(from) + n;
-    // The last block that begins with fewer pairs before it than wanted holds the pair.
-    const std::uint32_t *const first = m_blockPairs.get();
-    const std::uint32_t *const last = first + m_size / BlockSize + 1;
-    const std::size_t block = static_cast<std::size_t>(std::lower_bound(first, last, wanted) - first) - 1;
+    const std::size_t block = BlockBefore(m_blockPairs.get(), m_size / BlockSize + 1, wanted);
     std::size_t pairs = m_blockPairs[block];
     for (std::size_t position = block * BlockSize;; ++position) {
         pairs += static_cast<std::size_t>(data()[position] == '\n' && data()[position - 1] == '\r');
         if (pairs == wanted)
+            return position + 1;
+    }
+}
+
+std::size_t TextChunk::unitsBefore(std::size_t position) const
+{
+    const std::size_t block = position / BlockSize;
+    return m_blockUnits[block] + UnitsIn(data() + block * BlockSize, position - block * BlockSize);
+}
+
+std::size_t TextChunk::unitsBetween(std::size_t from, std::size_t to) const
+{
+    return from < to ? unitsBefore(to) - unitsBefore(from) : 0;
+}
+
+std::size_t TextChunk::unitEnd(std::size_t from, std::size_t n) const
+{
+    const std::size_t wanted = unitsBefore(from) + n;
+    const std::size_t block = BlockBefore(m_blockUnits.get(), m_size / BlockSize + 1, wanted);
+    std::size_t units = m_blockUnits[block];
+    for (std::size_t position = block * BlockSize;; ++position) {
+        units += UnitsOf(data()[position]);
+        if (units >= wanted)
             return position + 1;
     }
 }

@@ -15,6 +15,9 @@
 // of any stretch or finding the n-th one reads at most a block's bytes: 1.6 % of the text in
 // memory, where a table of line starts would cost 16 % at the 25 bytes of an average line of
 // the pasted lists that the benchmarks use.
+//
+// It keeps the same for units, the places that Qt and screen readers count (UnitsOf), so that
+// turning a byte offset into such a place and back reads at most a block's bytes too.
 class TextChunk
 {
 public:
@@ -36,14 +39,35 @@ public:
     // There must be that many pairs before size().
     std::size_t pairEnd(std::size_t from, std::size_t n) const;
 
+    // The units of the bytes in [from, to), to <= size().
+    std::size_t unitsBetween(std::size_t from, std::size_t to) const;
+    // The position just after the byte at which the units from from on reach n, n >= 1. There
+    // must be that many before size().
+    std::size_t unitEnd(std::size_t from, std::size_t n) const;
+
 private:
     // Pairs whose LF is before position.
     std::size_t pairsBefore(std::size_t position) const;
+    std::size_t unitsBefore(std::size_t position) const;
 
     std::size_t m_capacity;
     std::size_t m_size = 0;
     // One byte that is never CR before the data, so that every position has a byte before it.
     std::unique_ptr<char[]> m_storage;
-    // m_blockPairs[j]: the pairs whose LF is before block j, for every block that has begun.
+    // m_blockPairs[j]: the pairs whose LF is before block j, for every block that has begun;
+    // m_blockUnits[j] the units before it.
     std::unique_ptr<std::uint32_t[]> m_blockPairs;
+    std::unique_ptr<std::uint32_t[]> m_blockUnits;
 };
+
+// The places that one byte of UTF-8 adds where Qt counts places in UTF-16 units with a line
+// break as one: a character outside the BMP two, its lead byte carrying both; any other
+// character one, at its first byte; a line break's LF none, its CR the one. Counted byte by
+// byte, a stretch's units are the sum of its bytes' wherever it is cut. (A lone LF, which a
+// box never holds, would count none too.)
+inline std::uint32_t UnitsOf(char byte)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    return static_cast<std::uint32_t>((value & 0xC0) != 0x80) + static_cast<std::uint32_t>((value & 0xF8) == 0xF0)
+           - static_cast<std::uint32_t>(value == '\n');
+}

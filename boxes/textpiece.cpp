@@ -8,6 +8,7 @@ TextPiece::TextPiece(std::shared_ptr<const TextChunk> chunk, std::size_t start, 
     , m_length(length)
     // A pair's LF after the piece's first byte has its CR inside the piece too.
     , m_breaks(m_chunk->pairsBetween(start + 1, start + length))
+    , m_units(m_chunk->unitsBetween(start, start + length))
 {
 }
 
@@ -26,6 +27,16 @@ std::size_t TextPiece::breakEnd(std::size_t n) const
     return m_chunk->pairEnd(m_start + 1, n) - m_start;
 }
 
+std::size_t TextPiece::unitsBefore(std::size_t offset) const
+{
+    return m_chunk->unitsBetween(m_start, m_start + offset);
+}
+
+std::size_t TextPiece::unitEnd(std::size_t n) const
+{
+    return m_chunk->unitEnd(m_start, n) - m_start;
+}
+
 bool TextPiece::continuedBy(const TextPiece &next) const
 {
     return m_chunk == next.m_chunk && m_start + m_length == next.m_start;
@@ -34,5 +45,6 @@ bool TextPiece::continuedBy(const TextPiece &next) const
 void TextPiece::extend(const TextPiece &next)
 {
     m_breaks += next.m_breaks + static_cast<std::size_t>(IsBreak(last(), next.first()));
+    m_units += next.m_units;
     m_length += next.m_length;
 }

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string_view>
 
-// A stretch of one chunk's bytes, with the number of CR LF pairs that lie wholly inside it.
+// A stretch of one chunk's bytes, with the number of CR LF pairs that lie wholly inside it and
+// its units (UnitsOf).
 // Pieces share their chunk: the chunk lives as long as a piece refers to it, in the buffer's
 // text or in a span kept for later. A piece is never empty.
 class TextPiece
@@ -16,6 +17,7 @@ public:
 
     std::size_t size() const { return m_length; }
     std::size_t breaks() const { return m_breaks; }
+    std::size_t units() const { return m_units; }
     std::string_view bytes() const { return {m_chunk->data() + m_start, m_length}; }
     char first() const { return m_chunk->data()[m_start]; }
     char last() const { return m_chunk->data()[m_start + m_length - 1]; }
@@ -26,6 +28,10 @@ public:
     std::size_t breaksBefore(std::size_t offset) const;
     // Where the text after the n-th pair inside this piece starts (n from 1 to breaks()).
     std::size_t breakEnd(std::size_t n) const;
+    // The units of its first offset bytes.
+    std::size_t unitsBefore(std::size_t offset) const;
+    // Just after the byte at which its units reach n (n from 1 to units()).
+    std::size_t unitEnd(std::size_t n) const;
 
     // Whether next's bytes follow this piece's in the same chunk, so that one piece can hold both.
     bool continuedBy(const TextPiece &next) const;
@@ -37,6 +43,7 @@ private:
     std::size_t m_start;
     std::size_t m_length;
     std::size_t m_breaks;
+    std::size_t m_units;
 };
 
 // Whether two bytes next to each other in the text are a line break.

@@ -1,5 +1,7 @@
 #include "utf16offsets.h"
 
+#include "textchunk.h"
+
 namespace {
 
 // The bytes and the UTF-16 units of the character that starts with lead.
@@ -27,14 +29,11 @@ CharacterSize SizeOf(unsigned char lead, std::size_t left)
 
 std::size_t Utf16Length(std::string_view utf8)
 {
-    // Byte by byte, so that a stretch may start or end inside a character: each byte that
-    // starts a character is a unit, and one of four bytes a second.
+    // Byte by byte, so that a stretch may start or end inside a character. The buffer's count
+    // gives a line break's LF nothing, as its CR stands for the break; here an LF is a unit.
     std::size_t units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        units += (byte & 0xC0) != 0x80 ? 1 : 0;
-        units += byte >= 0xF0 && byte < 0xF8 ? 1 : 0;
-    }
+    for (const char c : utf8)
+        units += UnitsOf(c) + static_cast<std::size_t>(c == '\n');
     return units;
 }
 

@@ -18,10 +18,19 @@ public:
     std::size_t lineOf(std::size_t offset) const;
     // Every line's start, in one pass.
     std::vector<std::size_t> lineStarts() const;
+    // An offset's place in UTF-16 units with a line break as one; every offset's, in one pass;
+    // and the offset of a place.
+    std::size_t positionOf(std::size_t offset) const;
+    std::vector<std::size_t> positions() const;
+    std::size_t offsetOfPosition(std::size_t position) const;
+    // Every position's offset, in one pass.
+    std::vector<std::size_t> offsetsOfPositions() const;
 
     void insert(std::size_t offset, const std::string &bytes) { m_text.insert(offset, bytes); }
     void remove(std::size_t from, std::size_t to) { m_text.erase(from, to - from); }
 
 private:
+    bool insideACharacter(std::size_t at) const;
+
     std::string m_text;
 };

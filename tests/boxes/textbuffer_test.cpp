@@ -31,6 +31,13 @@ void ExpectSameEverywhere(const TextBuffer &buffer, const ReferenceTextBuffer &r
             ++line;
         ASSERT_EQ(buffer.lineOf(offset), line) << "offset " << offset;
     }
+    const std::vector<std::size_t> positions = reference.positions();
+    for (std::size_t offset = 0; offset <= reference.size(); ++offset)
+        ASSERT_EQ(buffer.positionOf(offset), positions[offset]) << "offset " << offset;
+    const std::vector<std::size_t> offsets = reference.offsetsOfPositions();
+    for (std::size_t position = 0; position < offsets.size(); ++position)
+        ASSERT_EQ(buffer.offsetOfPosition(position), offsets[position]) << "position " << position;
+    ASSERT_EQ(buffer.offsetOfPosition(offsets.size()), reference.size());
 }
 
 struct Step
@@ -115,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"break_between_a_span_and_the_text", {Insert(0, "a\r\nb"), Insert(0, "x\r"), Copy(4, 6, 2)}, "x\r\nba\r\nb"},
         EdgeCase{"span_put_back_where_it_was", {Insert(0, "ab\r\ncd"), Copy(1, 5, 6), Remove(1, 5), Copy(2, 6, 1), Remove(6, 10)}, "ab\r\ncd"},
         EdgeCase{"span_of_the_whole_text_twice", {Insert(0, "1\r\n2"), Copy(0, 4, 4), Copy(0, 8, 0)}, "1\r\n21\r\n21\r\n21\r\n2"},
-        EdgeCase{"multibyte_characters", {Insert(0, "中文\r\n"), Insert(3, "\r\n"), Insert(0, "字")}, "字中\r\n文\r\n"}),
+        EdgeCase{"multibyte_characters", {Insert(0, "中文\r\n"), Insert(3, "\r\n"), Insert(0, "字")}, "字中\r\n文\r\n"},
+        EdgeCase{"characters_of_two_units", {Insert(0, "a😀b"), Insert(5, "😀"), Insert(0, "\r\n😀")}, "\r\n😀a😀😀b"},
+        EdgeCase{"characters_cut_by_insertion_order", {Insert(0, "\x98\x80\xB8\xAD"), Insert(2, "\xE4"), Insert(0, "\xF0\x9F")}, "😀中"}),
     [](const testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -236,6 +245,8 @@ public:
             ASSERT_EQ(m_buffer.lineStart(line), m_reference.lineStart(line)) << "line " << line;
             ASSERT_EQ(m_buffer.lineEnd(line), m_reference.lineEnd(line)) << "line " << line;
             ASSERT_EQ(m_buffer.at(at % size()), m_reference.text()[at % size()]);
+            ASSERT_EQ(m_buffer.positionOf(at), m_reference.positionOf(at)) << "offset " << at;
+            ASSERT_EQ(m_buffer.offsetOfPosition(at), m_reference.offsetOfPosition(at)) << "position " << at;
         }
         const auto [from, to] = range();
         std::string read = "before";
@@ -389,6 +400,7 @@ TEST_P(TextBufferDifferentialTest, AgreesWithThePlainString)
 namespace {
 
 const std::vector<std::string> Breaks{"\r\n", "\r", "\n", "a", "中"};
+const std::vector<std::string> Characters{"\r\n", "a", "é", "中", "😀", "\xF0\x9F", "\x98\x80"};
 const std::vector<std::string> Lines{"\r\n", "user1234567@example.com", "王伟 北京市朝阳区", "ID:1", ""};
 
 } // namespace
@@ -400,6 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"short_texts_full_of_breaks", 1, 30000, Breaks, 300, 4000, 1},
         Scenario{"breaks_split_over_pieces", 2, 30000, {"\r", "\n", "\r\n", "x"}, 20, 600, 1},
         Scenario{"emptied_often", 3, 10000, Breaks, 50, 1000, 10},
-        Scenario{"lines_across_chunks", 4, 600, Lines, 3u << 20, 6u << 20, 0}),
+        Scenario{"lines_across_chunks", 4, 600, Lines, 3u << 20, 6u << 20, 0},
+        Scenario{"characters_of_every_width", 5, 20000, Characters, 300, 4000, 1}),
     [](const testing::TestParamInfo<Scenario> &info) { return std::string(info.param.name); });
 // clang-format on
