@@ -1,6 +1,8 @@
 #include "clirun.h"
 #include "numberedlines.h"
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,8 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CliErrorTest, AnUnreadableFileIsNamed)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    // Root reads every file with the capabilities that override permissions; a command started
+    // from here on gets neither, so that a file without permission is as closed to it as to any
+    // other user.
+    if (geteuid() == 0) {
+        ASSERT_EQ(prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE), 0);
+        ASSERT_EQ(prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH), 0);
+    }
     const ScratchFolder folder;
     folder.write("removal.txt", "a\n");
     chmod((folder.path() / "removal.txt").c_str(), 0);
