@@ -355,8 +355,13 @@ void RemovalRunTest::fullEditionEnablesStartAgainWhenNoThreadCanStart()
     pthread_attr_destroy(&defaults);
 
     QVERIFY(enabled);
-    QTest::qWait(100);
-    QVERIFY(window.box(Box::Result).document()->isEmpty());
+    // Nothing ran: a run that had started all the same would be under way before the next one,
+    // which reads another text; once the next run's line is in and Start is back, the box holds
+    // that line alone.
+    window.setText(Box::Source, "b");
+    window.clickStart();
+    QTRY_VERIFY_WITH_TIMEOUT(window.start().isEnabled() && !window.box(Box::Result).document()->isEmpty(), LongRun);
+    QCOMPARE(QByteArray::fromStdString(window.textOf(Box::Result)), QByteArray("b"));
 }
 
 void RemovalRunTest::fullEditionKeepsTheFocusInTheWindowDuringARun_data()
