@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 QProcessEnvironment TestEnvironment()
@@ -47,6 +49,15 @@ int ProgramProcess::exitStatus() const
 QString ProgramProcess::errors()
 {
     return QString::fromUtf8(m_process.readAllStandardError());
+}
+
+qint64 ProgramProcess::residentBytes() const
+{
+    QFile statm(u"/proc/%1/statm"_s.arg(pid()));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() < 2 ? -1 : pages[1].toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 long long ProgramProcess::processorTime() const

@@ -30,6 +30,8 @@ public:
     // The exit code, or -1000 when the process did not exit by itself.
     int exitStatus() const;
     QString errors();
+    // The memory that the process holds in RAM, in bytes; -1 once it has ended.
+    qint64 residentBytes() const;
     // Waits, serving this process's events, until the process has used almost no processor
     // time for half a second: whatever it was busy with, a run's insertions into a box among
     // them, is done.

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int LongWait = 120000; // ms: a big paste in a sanitizer build
+constexpr qint64 OneMiB = qint64{1024} * 1024;
 
 // Ctrl+V straight to the box: a key sent to the window also runs a turn of the event loop,
 // which would hide how much of a paste went in at once.
@@ -174,19 +176,30 @@ void ClipboardTest::windowTurnsDuringABigPaste()
     TestWindow window(PlainWindowDefinition());
     QPlainTextEdit &edit = window.box(Box::Source);
     edit.setFocus();
-    const QString pasted = LinesForSteps(24);
+    const QString pasted = LinesForSteps(256);
     QGuiApplication::clipboard()->setText(pasted);
 
+    // At each turn of the event loop, how much went in since the turn before.
+    qsizetype held = 0;
+    qsizetype mostInATurn = 0;
     int turns = 0;
     QTimer turn;
     turn.setInterval(0);
-    QObject::connect(&turn, &QTimer::timeout, &turn, [&] { ++turns; });
+    QObject::connect(&turn, &QTimer::timeout, &turn, [&] {
+        const qsizetype now = edit.document()->characterCount() - 1;
+        mostInATurn = std::max(mostInATurn, now - held);
+        held = now;
+        ++turns;
+    });
     turn.start();
     Key(window.window(), Qt::Key_V, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(BoxContent(edit).size(), pasted.size(), LongWait);
     turn.stop();
-    // A turn inserts what fits into about a frame's time, several steps at native speed.
-    QVERIFY2(turns >= 2, qPrintable(u"%1 turns"_s.arg(turns)));
+    qInfo("%d turns, at most %lld of %lld characters in one", turns, qint64(mostInATurn), qint64(pasted.size()));
+    // A turn inserts what fits into about a frame's time: here some ten of the 256 steps, and
+    // where a step takes longer, fewer. A window that took the paste in at once would show all
+    // of it at one turn; a quarter would take a machine that inserts a step six times faster.
+    QVERIFY2(mostInATurn <= pasted.size() / 4, "a quarter of the paste or more went in at one turn");
 }
 
 void ClipboardTest::typingDuringAPasteComesAfterIt()
@@ -283,8 +296,13 @@ void ClipboardTest::closingDuringAPasteEndsWithExitZero()
     for (int round = 0; round < 3; ++round) {
         PastedProgram pasted(edition);
         QVERIFY(!pasted.window.isEmpty());
-        // The program has the text and is putting it in.
-        QTest::qWait(300);
+        // The program has the text and is putting it in: its first lines show in 编辑框1 while
+        // the box still takes in more, the program's memory growing with it.
+        const QRect firstLines = TopLinesOf(Box::Source);
+        QVERIFY(DarkensWithin(pasted.window, firstLines, 0, LongWait));
+        const qint64 shown = pasted.program.residentBytes();
+        QVERIFY2(QTest::qWaitFor([&] { return pasted.program.residentBytes() > shown + OneMiB; }, LongWait),
+                 qPrintable(u"round %1: the paste was all in once it showed"_s.arg(round)));
         CloseWindow(pasted.window);
         QVERIFY2(pasted.program.ended(), qPrintable(u"round %1: %2"_s.arg(round).arg(pasted.program.errors())));
         QCOMPARE(pasted.program.exitStatus(), 0);

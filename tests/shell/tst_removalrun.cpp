@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <pthread.h>
@@ -163,12 +164,19 @@ void RemovalRunTest::uiThreadKeepsTurningDuringALongRun()
     expected.erase(expected.find("line 7\r\n"), 8);
     expected.resize(expected.size() - 2);
 
+    // At each turn of the UI thread, how much of the result came in since the turn before.
+    const QTextDocument &result = *window.box(Box::Result).document();
+    qsizetype held = 0;
+    qsizetype mostInATurn = 0;
     QElapsedTimer sinceLastTurn;
     qint64 longestGap = 0;
     int turns = 0;
     QTimer ticker;
     ticker.setInterval(0);
     connect(&ticker, &QTimer::timeout, this, [&] {
+        const qsizetype now = result.characterCount() - 1;
+        mostInATurn = std::max(mostInATurn, now - held);
+        held = now;
         longestGap = std::max(longestGap, sinceLastTurn.restart());
         ++turns;
     });
@@ -183,9 +191,12 @@ void RemovalRunTest::uiThreadKeepsTurningDuringALongRun()
     ticker.stop();
 
     QCOMPARE(window.textOf(Box::Result), expected);
-    qInfo("run %lld ms, %d turns of the UI thread, longest gap %lld ms", runTime, turns, longestGap);
-    QVERIFY(turns > 2);
-    QVERIFY(longestGap < runTime);
+    qInfo("run %lld ms, %d turns of the UI thread, longest gap %lld ms, at most %lld of %lld characters in one",
+          runTime, turns, longestGap, qint64(mostInATurn), qint64(held));
+    // The lines go in as insertions of a few milliseconds each, about a frame's worth a turn:
+    // here at most four of the run's hundred, and fewer where an insertion takes longer. A UI
+    // thread that took the result in at once would show all of it at one turn.
+    QVERIFY2(mostInATurn <= held / 4, "the UI thread took a quarter of the result or more in one turn");
 }
 
 void RemovalRunTest::editingTheSourceDuringARunDoesNotChangeIt()
