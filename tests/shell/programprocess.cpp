@@ -46,6 +46,17 @@ int ProgramProcess::exitStatus() const
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1000;
 }
 
+QString ProgramProcess::state() const
+{
+    if (m_process.error() == QProcess::FailedToStart)
+        return u"not started: "_s + m_process.errorString();
+    if (running())
+        return u"running"_s;
+    if (m_process.exitStatus() == QProcess::CrashExit)
+        return u"killed by a signal"_s;
+    return u"ended with status %1"_s.arg(m_process.exitCode());
+}
+
 QString ProgramProcess::errors()
 {
     return QString::fromUtf8(m_process.readAllStandardError());

@@ -295,8 +295,7 @@ void ProgramsTest::memoryRunningOutUnderALimitIsFatal()
     });
     ProgramProcess &program = pasted.program;
     const QString &window = pasted.window;
-    QVERIFY2(!window.isEmpty(),
-             qPrintable(u"no window; status %1; %2"_s.arg(program.exitStatus()).arg(program.errors())));
+    QVERIFY2(!window.isEmpty(), qPrintable(u"no window; the program is %1; %2"_s.arg(program.state(), program.errors())));
 
     QString errors;
     int clicks = 0;
