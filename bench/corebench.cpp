@@ -4,13 +4,13 @@
 // With --smoke: the smallest size once, to show that everything builds and agrees.
 
 #include "benchfiles.h"
+#include "bestseconds.h"
 #include "listdata.h"
 #include "peercommand.h"
 #include "runremoval.h"
 #include "smokerun.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,19 +35,6 @@ struct Measured
     bool grepAgrees = false;
     bool awkAgrees = false;
 };
-
-template<typename Work>
-double BestSeconds(int repetitions, Work work)
-{
-    double best = 1e30;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
-}
 
 Measured Measure(const Size &size, int repetitions, const std::filesystem::path &folder)
 {

@@ -11,10 +11,10 @@ using namespace std::string_view_literals;
 
 constexpr std::array Surnames{"王"sv, "李"sv, "张"sv, "刘"sv, "陈"sv, "杨"sv, "黄"sv, "赵"sv, "吴"sv, "周"sv,
                               "徐"sv, "孙"sv, "马"sv, "朱"sv, "胡"sv, "郭"sv, "何"sv, "高"sv, "林"sv, "罗"sv};
-constexpr std::array GivenNames{"伟"sv, "芳"sv, "娜"sv, "敏"sv, "静"sv, "丽"sv, "强"sv, "磊"sv, "军"sv, "洋"sv,
+constexpr std::array GivenNames{"伟"sv, "芳"sv, "娜"sv, "敏"sv, "静"sv, "丽"sv, "强"sv, "磊"sv,   "军"sv, "洋"sv,
                                 "勇"sv, "艳"sv, "杰"sv, "娟"sv, "涛"sv, "明"sv, "超"sv, "秀英"sv, "霞"sv, "平"sv};
 constexpr std::array Cities{"北京市朝阳区"sv, "上海市浦东新区"sv, "广州市天河区"sv, "深圳市南山区"sv,
-                            "杭州市西湖区"sv, "成都市武侯区"sv, "武汉市洪山区"sv, "南京市鼓楼区"sv};
+                            "杭州市西湖区"sv, "成都市武侯区"sv,   "武汉市洪山区"sv, "南京市鼓楼区"sv};
 constexpr std::array Domains{"example.com"sv, "mail.example.cn"sv, "corp.example.net"sv, "example.org"sv};
 constexpr std::array Statuses{"已发货"sv, "待付款"sv, "已签收"sv, "退款中"sv};
 
@@ -31,8 +31,8 @@ public:
         if (kind < 45)
             return "1" + number(10);
         if (kind < 65)
-            return std::string(any(Surnames)) + std::string(any(GivenNames)) + " " + std::string(any(Cities)) +
-                   number(3) + "号";
+            return std::string(any(Surnames)) + std::string(any(GivenNames)) + " " + std::string(any(Cities))
+                   + number(3) + "号";
         if (kind < 85)
             return "订单号 2024-" + number(7) + " " + std::string(any(Statuses));
         return "ID:" + number(6) + " " + std::string(any(Surnames)) + std::string(any(GivenNames)) + "_" + number(2);

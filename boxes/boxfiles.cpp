@@ -1,13 +1,14 @@
 #include "boxfiles.h"
 
-#include "boxtext.h"
 #include "editbox.h"
+#include "filedialogfolder.h"
+#include "filedialogs.h"
 #include "fileinsertion.h"
+#include "filememory.h"
 #include "fileproblem.h"
-#include "textfilesave.h"
+#include "savetextfile.h"
 
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
 
@@ -29,15 +30,6 @@ QStringList LocalFilesOf(const QMimeData *data)
     return paths;
 }
 
-// The file dialogs are Qt's own, not the desktop's: the same in Chinese on every desktop.
-QFileDialog *MakeFileDialog(EditBox &box, const QString &title)
-{
-    auto *dialog = new QFileDialog(&box, title);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    return dialog;
-}
-
 class BoxFiles : public QObject
 {
 public:
@@ -45,10 +37,7 @@ public:
         : QObject(&box)
         , m_box(box)
     {
-        // Drops and the mouse's menu come to the viewport, keys and the keyboard's menu to the
-        // box.
         box.installEventFilter(this);
-        box.viewport()->installEventFilter(this);
     }
 
 protected:
@@ -60,7 +49,7 @@ protected:
             return true;
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
-            return saveKey(static_cast<QKeyEvent *>(event));
+            return fileKey(static_cast<QKeyEvent *>(event));
         case QEvent::DragEnter:
         case QEvent::DragMove:
             return acceptFiles(static_cast<QDropEvent *>(event));
@@ -72,14 +61,20 @@ protected:
     }
 
 private:
-    bool saveKey(QKeyEvent *key)
+    // Ctrl+O and Ctrl+S open the menu's dialogs.
+    bool fileKey(QKeyEvent *key)
     {
-        if (!key->matches(QKeySequence::Save))
+        const bool open = key->matches(QKeySequence::Open);
+        if (!open && !key->matches(QKeySequence::Save))
             return false;
         // Claimed before any shortcut of the window's can take it.
         key->accept();
-        if (key->type() == QEvent::KeyPress)
-            chooseFileToSave();
+        if (key->type() == QEvent::KeyPress) {
+            if (!open)
+                chooseFileToSave();
+            else if (!m_box.isReadOnly())
+                chooseFileToOpen();
+        }
         return true;
     }
 
@@ -102,9 +97,12 @@ private:
     {
         if (!acceptFiles(drop))
             return false;
-        if (drop->isAccepted())
-            FileInsertion::Start(m_box, LocalFilesOf(drop->mimeData()),
-                                 m_box.cursorForPosition(drop->position().toPoint()));
+        if (drop->isAccepted()) {
+            const QStringList paths = LocalFilesOf(drop->mimeData());
+            RememberFileFolder(paths.back());
+            const std::size_t at = m_box.offsetAt(drop->position().toPoint());
+            FileInsertion::Start(m_box, paths, {at, at});
+        }
         return true;
     }
 
@@ -115,49 +113,74 @@ private:
         QMenu *menu = m_box.createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addSeparator();
-        menu->addAction(u"打开文件…"_s, this, &BoxFiles::chooseFileToOpen)->setEnabled(!m_box.isReadOnly());
+        menu->addAction(u"打开文件…"_s, QKeySequence::Open, this, &BoxFiles::chooseFileToOpen)
+            ->setEnabled(!m_box.isReadOnly());
+        addReadAgain(*menu);
         menu->addAction(u"另存为…"_s, QKeySequence::Save, this, &BoxFiles::chooseFileToSave);
         menu->popup(at);
     }
 
+    // The box's last file read again in another encoding, in place of what it put in, while that
+    // is still there as it was; the encoding it was read in is checked.
+    void addReadAgain(QMenu &menu)
+    {
+        QMenu *encodings = menu.addMenu(u"重新以…编码读入"_s);
+        const std::optional<FileMemory::LastFile> file = FileMemory::Of(m_box).lastFile();
+        encodings->setEnabled(file && !m_box.isReadOnly());
+        if (!file)
+            return;
+        for (const EncodingInfo &info : Encodings()) {
+            QAction *action = encodings->addAction(QString::fromUtf8(info.label));
+            action->setCheckable(true);
+            action->setChecked(info.encoding == file->form.encoding);
+            connect(action, &QAction::triggered, this, [this, file, encoding = info.encoding] {
+                FileInsertion::Start(m_box, {file->path}, {file->range.from(), file->range.to()}, encoding);
+            });
+        }
+    }
+
     void chooseFileToOpen()
     {
-        QFileDialog *dialog = MakeFileDialog(m_box, u"打开文件"_s);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setNameFilters({u"文本文件 (*.txt *.csv *.log)"_s, u"所有文件 (*)"_s});
-        connect(dialog, &QFileDialog::fileSelected, this,
-                [this](const QString &path) { FileInsertion::Start(m_box, {path}, m_box.textCursor()); });
-        dialog->open();
+        ChooseFileToOpen(m_box, [this](const QString &path, std::optional<Encoding> encoding) {
+            FileInsertion::Start(m_box, {path}, m_box.selection(), encoding);
+        });
     }
 
     void chooseFileToSave()
     {
-        QFileDialog *dialog = MakeFileDialog(m_box, u"另存为"_s);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setDefaultSuffix(u"txt"_s);
-        QStringList fileTypes;
-        for (const SaveForm &form : SaveForms())
-            fileTypes.append(form.fileType);
-        dialog->setNameFilters(fileTypes);
-        connect(dialog, &QFileDialog::fileSelected, this, [this, dialog](const QString &path) {
-            const auto &forms = SaveForms();
-            const auto form = std::find_if(forms.begin(), forms.end(), [&](const SaveForm &candidate) {
-                return candidate.fileType == dialog->selectedNameFilter();
-            });
-            save(path, form == forms.end() ? forms.front() : *form);
-        });
-        dialog->open();
+        // A file still going in is finished first, its progress shown, so that the whole text is
+        // saved; the dialog comes once it is in, and not if it was refused or cancelled.
+        if (FileInsertion *insertion = FileInsertion::Of(m_box)) {
+            insertion->hurry();
+            if (!m_saveWaits) {
+                m_saveWaits = true;
+                connect(
+                    insertion, &FileInsertion::ended, this,
+                    [this](bool inserted) {
+                        m_saveWaits = false;
+                        if (inserted)
+                            chooseFileToSave();
+                    },
+                    Qt::SingleShotConnection);
+            }
+            return;
+        }
+        ChooseFileToSave(m_box, FileMemory::Of(m_box).saveForm(),
+                         [this](const QString &path, const FileForm &form) { save(path, form); });
     }
 
-    void save(const QString &path, const SaveForm &form)
+    void save(const QString &path, const FileForm &form)
     {
         m_box.finishInsertion();
-        const QString why = SaveBoxContent(BoxContent(m_box), path, form);
-        if (!why.isEmpty())
+        const QString why = SaveTextFile(m_box.text(), path, form);
+        if (why.isEmpty())
+            FileMemory::Of(m_box).saved(form);
+        else
             ReportFileProblem(m_box, u"保存"_s, path, why);
     }
 
     EditBox &m_box;
+    bool m_saveWaits = false; // for a file still going in
 };
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "fileinsertion.h"
 
 #include "editbox.h"
+#include "encodingquestion.h"
 #include "fileproblem.h"
 #include "steppedinsertion.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -17,31 +17,38 @@ constexpr int ProgressSteps = 1000;
 
 } // namespace
 
-void FileInsertion::Start(EditBox &box, const QStringList &paths, const QTextCursor &at)
+void FileInsertion::Start(EditBox &box, const QStringList &paths, BoxEditor::Selection at,
+                          std::optional<Encoding> encoding)
 {
     if (box.isReadOnly() || paths.isEmpty())
         return;
-    new FileInsertion(box, paths, at);
+    new FileInsertion(box, paths, at, encoding);
 }
 
-FileInsertion::FileInsertion(EditBox &box, const QStringList &paths, const QTextCursor &at)
+FileInsertion *FileInsertion::Of(EditBox &box)
+{
+    // One that has ended lingers until its deletion comes round.
+    for (auto *insertion : box.findChildren<FileInsertion *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!insertion->m_ended)
+            return insertion;
+    }
+    return nullptr;
+}
+
+FileInsertion::FileInsertion(EditBox &box, const QStringList &paths, BoxEditor::Selection at,
+                             std::optional<Encoding> encoding)
     : QObject(&box)
     , m_box(box)
     , m_at(at)
-    , m_progress(new QProgressDialog(&box))
 {
     for (const QString &path : paths)
-        m_files.push_back(std::make_unique<FileTextReader>(path));
+        m_files.push_back(std::make_unique<FileReader>(path, encoding));
     m_box.setReadOnly(true);
-    m_progress->setWindowTitle(u"读入文件"_s);
-    m_progress->setCancelButtonText(u"取消"_s);
-    m_progress->setWindowModality(Qt::WindowModal);
-    m_progress->setMinimumDuration(1000);
-    m_progress->setAutoReset(false);
-    m_progress->setAutoClose(false);
-    m_progress->setRange(0, ProgressSteps);
-    m_progress->setValue(0);
-    connect(m_progress, &QProgressDialog::canceled, this, &FileInsertion::cancel);
+    connect(&m_box, &EditBox::textChanged, this, [this](std::size_t changedAt, std::size_t, std::size_t added) {
+        if (m_ownChange)
+            m_insertionEnd = changedAt + added;
+    });
+    startProgress();
     m_nextTurn.setSingleShot(true);
     m_nextTurn.setInterval(0);
     connect(&m_nextTurn, &QTimer::timeout, this, &FileInsertion::turn);
@@ -50,9 +57,15 @@ FileInsertion::FileInsertion(EditBox &box, const QStringList &paths, const QText
 
 void FileInsertion::finishNow()
 {
-    // An insertion that has ended lingers until its deletion comes round.
-    while (!m_ended && step()) {
+    while (!m_ended && !m_asking && step()) {
     }
+}
+
+void FileInsertion::hurry()
+{
+    m_hurried = true;
+    if (m_progress)
+        m_progress->show();
 }
 
 void FileInsertion::turn()
@@ -62,73 +75,133 @@ void FileInsertion::turn()
     do {
         if (!step())
             return;
-    } while (!slice.hasExpired(InsertionTurnBudget.count()));
+    } while (!slice.hasExpired(SteppedInsertion::TurnBudget.count()));
     showProgress();
     m_nextTurn.start();
 }
 
 bool FileInsertion::step()
 {
+    return m_detecting ? detectStep() : insertStep();
+}
+
+bool FileInsertion::detectStep()
+{
     if (m_current == m_files.size()) {
-        if (!m_checking) {
-            if (m_insertion)
-                m_insertion->end();
-            end();
-            return false;
-        }
-        // Everything is checked: the text goes in at the place asked for, wherever the caret
-        // went meanwhile.
-        m_checking = false;
+        // Every encoding is known: the texts go in at the place asked for, wherever the caret
+        // went meanwhile. Nothing but the runs' appends at the end changed the box since.
+        m_detecting = false;
         m_current = 0;
-        m_box.setTextCursor(m_at);
+        m_memoryBefore = FileMemory::Of(m_box).state();
+        m_box.setSelection(m_at.anchor, m_at.position);
         m_insertion = &m_box.startInsertion();
+        m_fileStart = m_insertionEnd = m_at.start();
         return true;
     }
-    FileTextReader &file = *m_files[m_current];
-    if (m_checking) {
-        if (file.checkSome()) {
-            if (file.refused()) {
-                refuse(file);
-                return false;
-            }
-            ++m_current;
-        }
+    FileReader &file = *m_files[m_current];
+    if (!file.detectSome())
         return true;
+    if (file.refused()) {
+        refuse(file);
+        return false;
     }
-    const QString piece = file.readSome();
+    if (file.asks()) {
+        ask(file);
+        return false;
+    }
+    ++m_current;
+    return true;
+}
+
+bool FileInsertion::insertStep()
+{
+    if (m_current == m_files.size()) {
+        finishInserting();
+        return false;
+    }
+    FileReader &file = *m_files[m_current];
+    m_text.clear();
+    file.readSome(m_text);
     if (file.refused()) {
         withdraw();
         refuse(file);
         return false;
     }
-    // Each piece is one step, inserted as it is read: the file is never held beside the box.
-    if (m_insertion && !piece.isEmpty()) {
-        m_insertion->add(piece);
-        m_insertion->step();
+    // Each block is one step, inserted as it is read: the file is never held beside the box.
+    if (m_insertion && !m_text.empty()) {
+        m_ownChange = true;
+        m_insertion->add(std::move(m_text));
+        m_insertion->finish();
+        m_ownChange = false;
         m_inserted = true;
     }
-    if (file.atEnd())
+    if (file.atEnd()) {
+        m_lastFile = {m_fileStart, m_insertionEnd};
+        m_fileStart = m_insertionEnd;
         ++m_current;
+    }
     return true;
+}
+
+void FileInsertion::ask(FileReader &file)
+{
+    m_asking = true;
+    m_nextTurn.stop();
+    // The question stands alone, without the progress behind it.
+    delete m_progress.data();
+    auto *question = new EncodingQuestion(m_box, file.path(), file.likely());
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    connect(question, &QDialog::accepted, this, [this, question, &file] {
+        file.choose(question->chosen());
+        m_asking = false;
+        ++m_current;
+        startProgress();
+        m_nextTurn.start();
+    });
+    connect(question, &QDialog::rejected, this, [this] { end(false); });
+    question->open();
+}
+
+void FileInsertion::startProgress()
+{
+    m_progress = new QProgressDialog(&m_box);
+    m_progress->setWindowTitle(u"读入文件"_s);
+    m_progress->setCancelButtonText(u"取消"_s);
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(1000);
+    m_progress->setAutoReset(false);
+    m_progress->setAutoClose(false);
+    m_progress->setRange(0, ProgressSteps);
+    m_progress->setValue(0);
+    connect(m_progress, &QProgressDialog::canceled, this, &FileInsertion::cancel);
+    if (m_hurried)
+        m_progress->show();
 }
 
 void FileInsertion::showProgress()
 {
-    qint64 done = 0;
-    qint64 total = 0;
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
     for (const auto &file : m_files) {
         done += file->progress();
         total += file->progressTotal();
     }
+    if (!m_progress)
+        return;
     if (m_current < m_files.size())
         m_progress->setLabelText(u"正在读入“%1”…"_s.arg(QFileInfo(m_files[m_current]->path()).fileName()));
     m_progress->setValue(total > 0 ? int(done * ProgressSteps / total) : 0);
 }
 
-void FileInsertion::refuse(const FileTextReader &file)
+void FileInsertion::refuse(const FileReader &file)
 {
-    ReportFileProblem(m_box, u"读入"_s, file.path(), file.refusal());
-    end();
+    QString why = file.refusal();
+    // The files that went in before it were taken back with it.
+    if (m_files.size() > 1)
+        why += u"\n\n一起拖入的 %1 个文件都没有读入。"_s.arg(m_files.size());
+    ReportFileProblem(m_box, u"读入"_s, file.path(), why);
+    end(false);
 }
 
 void FileInsertion::withdraw()
@@ -139,27 +212,44 @@ void FileInsertion::withdraw()
     }
     if (!m_inserted)
         return;
-    m_box.document()->undo();
-    m_box.document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+    m_box.undo();
+    m_box.discardRedo();
+    FileMemory::Of(m_box).restore(m_memoryBefore);
 }
 
 void FileInsertion::cancel()
 {
     withdraw();
-    end();
+    end(false);
 }
 
-void FileInsertion::end()
+void FileInsertion::finishInserting()
+{
+    if (m_insertion)
+        m_insertion->end();
+    // Empty files in place of a selection: the selection goes.
+    if (!m_inserted && m_at.start() != m_at.end()) {
+        m_ownChange = true;
+        m_box.replace(m_at.start(), m_at.end(), {}, EditHistory::Kind::Single);
+        m_ownChange = false;
+    }
+    const bool textIsTheFile = m_files.size() == 1 && m_lastFile.from() == 0 && m_lastFile.to() == m_box.text().size();
+    FileMemory::Of(m_box).read(m_files.back()->path(), m_lastFile, m_files.back()->form(), textIsTheFile);
+    end(true);
+}
+
+void FileInsertion::end(bool inserted)
 {
     m_ended = true;
     m_nextTurn.stop();
     m_box.setReadOnly(false);
     delete m_progress.data();
+    emit ended(inserted);
     deleteLater();
 }
 
-void FinishFileInsertion(QPlainTextEdit &box)
+void FinishFileInsertion(EditBox &box)
 {
-    if (auto *insertion = box.findChild<FileInsertion *>(QString(), Qt::FindDirectChildrenOnly))
+    if (FileInsertion *insertion = FileInsertion::Of(box))
         insertion->finishNow();
 }

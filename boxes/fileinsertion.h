@@ -1,61 +1,94 @@
 #pragma once
 
-#include "filetextreader.h"
+#include "boxeditor.h"
+#include "filememory.h"
+#include "filereader.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EditBox;
-class QPlainTextEdit;
 class QProgressDialog;
 class SteppedInsertion;
 
-// Puts the texts of files into a box at one place, in the order given, as one undo step. Every
-// file is checked before any text goes in, so a refused file leaves the box as it was and a
-// message box names it and says why. The work is done in turns of a few milliseconds between
-// which the window runs; when it takes longer than a second a progress dialog shows, whose
-// 取消 takes back what went in. The box takes no input meanwhile.
+// Puts the texts of files into a box in place of a stretch of it, in the order given, as one
+// undo step. First every file's encoding is found (FileReader), asking the user where the
+// detector cannot tell, so that nothing goes in before every question is answered; then each
+// file is read again and its text goes in as it is decoded. A file refused on the way (binary,
+// bytes that its encoding does not have, changed while it was read) takes back all that went in
+// and leaves no redo of it, and a message box names it and says why. The work is done in turns
+// of a few milliseconds between which the window runs; when it takes longer than a second a
+// progress dialog shows, whose 取消 takes back what went in. The box takes no input meanwhile.
 class FileInsertion : public QObject
 {
     Q_OBJECT
 
 public:
-    // Does nothing while the box takes no input, as while it is taking in files already.
-    static void Start(EditBox &box, const QStringList &paths, const QTextCursor &at);
-    // Checks and inserts the rest at once; see FinishFileInsertion.
+    // Reads the files in encoding, or each in the one detected; does nothing while the box takes
+    // no input, as while it is taking in files already.
+    static void Start(EditBox &box, const QStringList &paths, BoxEditor::Selection at,
+                      std::optional<Encoding> encoding = std::nullopt);
+    // The one going into box, if any.
+    static FileInsertion *Of(EditBox &box);
+
+    // Finds the encodings and inserts the rest at once, short of a question to the user; see
+    // FinishFileInsertion.
     void finishNow();
+    // Something waits for the end: the progress shows at once.
+    void hurry();
+
+signals:
+    // Once everything went in, or nothing did.
+    void ended(bool inserted);
 
 private:
-    FileInsertion(EditBox &box, const QStringList &paths, const QTextCursor &at);
+    FileInsertion(EditBox &box, const QStringList &paths, BoxEditor::Selection at, std::optional<Encoding> encoding);
 
     void turn();
-    // One bounded piece of work; false once the insertion has ended.
+    // One bounded piece of work; false once the insertion has ended or waits for an answer.
     bool step();
+    bool detectStep();
+    bool insertStep();
+    void ask(FileReader &file);
+    void startProgress();
     void showProgress();
-    void refuse(const FileTextReader &file);
+    void refuse(const FileReader &file);
     // Takes back what went in, as one Ctrl+Z would, and keeps no redo of it.
     void withdraw();
     void cancel();
-    void end();
+    void finishInserting();
+    void end(bool inserted);
 
     EditBox &m_box;
-    QTextCursor m_at;
-    std::vector<std::unique_ptr<FileTextReader>> m_files;
+    BoxEditor::Selection m_at;
+    std::vector<std::unique_ptr<FileReader>> m_files;
     std::size_t m_current = 0;
-    bool m_checking = true;
-    QPointer<SteppedInsertion> m_insertion;
-    bool m_inserted = false;
+    bool m_detecting = true;
+    bool m_asking = false;
     bool m_ended = false;
+    bool m_hurried = false;
+    QPointer<SteppedInsertion> m_insertion;
+    // The insertion's own changes of the box: where the current file's text starts and where
+    // the next step goes.
+    bool m_ownChange = false;
+    bool m_inserted = false;
+    std::size_t m_fileStart = 0;
+    std::size_t m_insertionEnd = 0;
+    TrackedRange m_lastFile{0, 0};
+    FileMemory::State m_memoryBefore;
+    std::string m_text;
     QPointer<QProgressDialog> m_progress;
     QTimer m_nextTurn;
 };
 
 // UI thread: finishes the files going into box, if any, at once, so that what comes next (a
 // run's read of the box, an append) sees all of them, or the box as it was if one is refused.
-void FinishFileInsertion(QPlainTextEdit &box);
+// Files whose encoding the user is still asked about have not begun to go in: what comes next
+// sees the box without them.
+void FinishFileInsertion(EditBox &box);

@@ -3,9 +3,8 @@
 #include "editbox.h"
 #include "fileinsertion.h"
 
-void FinishInsertion(QPlainTextEdit &box)
+void FinishInsertion(EditBox &box)
 {
     FinishFileInsertion(box);
-    if (auto *edit = qobject_cast<EditBox *>(&box))
-        edit->finishInsertion();
+    box.finishInsertion();
 }

@@ -1,43 +1,35 @@
 #include "steppedinsertion.h"
 
+#include "boxform.h"
+#include "editbox.h"
+#include "x11selectionread.h"
+
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
-
-qsizetype StepLength(QStringView text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return text.size();
-    qsizetype length = limit;
-    if ((text[length - 1] == u'\r' && text[length] == u'\n') || text[length - 1].isHighSurrogate())
-        --length;
-    return length;
-}
-
-SteppedInsertion::SteppedInsertion(QPlainTextEdit &box, const QTextCursor &at)
+SteppedInsertion::SteppedInsertion(EditBox &box, std::size_t from, std::size_t to)
     : QObject(&box)
     , m_box(box)
-    , m_cursor(at)
+    , m_at(from)
+    , m_to(to)
 {
     m_nextTurn.setSingleShot(true);
     m_nextTurn.setInterval(0);
     connect(&m_nextTurn, &QTimer::timeout, this, [this] {
         QElapsedTimer turn;
         turn.start();
-        while (insertStep() && !turn.hasExpired(InsertionTurnBudget.count())) {
+        while (insertStep() && !turn.hasExpired(TurnBudget.count())) {
         }
-        showCaret();
         deleteWhenDone();
         if (!m_pieces.empty())
             m_nextTurn.start();
     });
 }
 
-void SteppedInsertion::add(const QString &piece)
+void SteppedInsertion::add(std::string piece)
 {
-    if (piece.isEmpty())
+    if (piece.empty())
         return;
-    m_pieces.push_back(piece);
+    m_pieces.push_back(std::move(piece));
     m_nextTurn.start();
 }
 
@@ -47,57 +39,72 @@ void SteppedInsertion::end()
     deleteWhenDone();
 }
 
+void SteppedInsertion::takeFrom(X11SelectionRead *read, std::function<std::string()> otherwise)
+{
+    read->setParent(this);
+    m_read = read;
+    connect(read, &X11SelectionRead::arrived, this,
+            [this](const QByteArray &piece) { add(std::string(piece.constData(), std::size_t(piece.size()))); });
+    connect(read, &X11SelectionRead::ended, this, [this, otherwise = std::move(otherwise)](bool refused) {
+        if (refused)
+            add(otherwise());
+        end();
+    });
+}
+
 void SteppedInsertion::step()
 {
-    // Once all is in, the box's caret and selection are the user's again.
     if (!insertStep())
         return;
-    // With nothing left waiting, the turn that add() asked for would only show the caret again.
+    // With nothing left waiting, the turn that add() asked for has nothing to do.
     if (m_pieces.empty())
         m_nextTurn.stop();
-    showCaret();
     deleteWhenDone();
 }
 
 void SteppedInsertion::finish()
 {
+    if (m_read)
+        m_read->finish();
     if (m_pieces.empty())
         return;
     while (insertStep()) {
     }
     m_nextTurn.stop();
-    showCaret();
     deleteWhenDone();
 }
 
 bool SteppedInsertion::insertStep()
 {
-    if (m_pieces.empty())
-        return false;
-    const QStringView rest = QStringView(m_pieces.front()).sliced(m_pieceOffset);
-    const qsizetype length = StepLength(rest, InsertionStepLength);
-    // Each later step joins the first one's undo step, which also took the selection away.
-    if (m_started) {
-        m_cursor.joinPreviousEditBlock();
-    } else {
-        m_cursor.beginEditBlock();
-        m_cursor.removeSelectedText();
+    while (!m_pieces.empty()) {
+        const std::string_view rest = std::string_view(m_pieces.front()).substr(m_pieceOffset);
+        const bool moreToCome = m_pieces.size() > 1 || !m_ended;
+        const std::size_t length = WholeLength(rest, StepBytes, moreToCome);
+        if (length == 0) {
+            // A CR that may be the start of a CR LF goes on with the next piece.
+            if (m_pieces.size() == 1)
+                return false;
+            std::string held(rest);
+            m_pieces.pop_front();
+            m_pieces.front().insert(0, held);
+            m_pieceOffset = 0;
+            continue;
+        }
+        std::string text;
+        text.reserve(length + length / 16);
+        AppendInBoxForm(text, rest.substr(0, length));
+        m_box.replace(m_at, m_started ? m_at : m_to, text,
+                      m_started ? EditHistory::Kind::Continued : EditHistory::Kind::Single);
         m_started = true;
+        m_at += text.size();
+        m_pieceOffset += length;
+        if (m_pieceOffset == m_pieces.front().size()) {
+            m_pieces.pop_front();
+            m_pieceOffset = 0;
+        }
+        return true;
     }
-    m_cursor.insertText(rest.first(length).toString());
-    m_cursor.endEditBlock();
-    m_pieceOffset += length;
-    if (m_pieceOffset == m_pieces.front().size()) {
-        m_pieces.pop_front();
-        m_pieceOffset = 0;
-    }
-    return true;
-}
-
-void SteppedInsertion::showCaret()
-{
-    m_box.setTextCursor(m_cursor);
-    m_box.ensureCursorVisible();
+    return false;
 }
 
 void SteppedInsertion::deleteWhenDone()

@@ -1,60 +1,61 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
-#include <QTextCursor>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
+#include <functional>
+#include <string>
 
-class QPlainTextEdit;
+class EditBox;
+class X11SelectionRead;
 
-// About one frame: a turn of insertions, from the clipboard or from a file, never holds up
-// input or painting for longer.
-constexpr std::chrono::milliseconds InsertionTurnBudget{16};
-
-// The longest piece of text that one step inserts. A step of this many characters takes a box
-// a few milliseconds whatever it already holds; a turn of the event loop takes several steps.
-constexpr qsizetype InsertionStepLength = qsizetype{32} * 1024;
-
-// Inserts a text into a box in place of a cursor's selection, in steps of bounded length over
-// several turns of the event loop, so that the window keeps answering while megabytes go in.
-// The text may be given whole or in pieces as they come. All of it is one undo step, as one
-// insertion would be, and the box's caret follows the inserted text. The insertion is a child
-// of the box: it ends with the box, and deletes itself once the text is all in and no more is
-// to come.
+// Inserts a text into a box in place of a stretch of it, in steps of bounded size over several
+// turns of the event loop, so that the window keeps answering while megabytes go in. The text is
+// UTF-8 with line breaks in any form, each step put in the box's form as it goes in; it may be
+// given whole or in pieces as they come. All of it is one undo step, as one insertion would be,
+// and the box's caret follows the inserted text. The insertion is a child of the box: it ends
+// with the box, and deletes itself once the text is all in and no more is to come.
 class SteppedInsertion : public QObject
 {
-public:
-    SteppedInsertion(QPlainTextEdit &box, const QTextCursor &at);
+    Q_OBJECT
 
-    // More text, inserted after what came before. Pieces are cut where a step may end (see
-    // StepLength): a CR that ends one piece and the LF that starts the next would be two breaks.
-    void add(const QString &piece);
+public:
+    // A turn of insertions never holds up input or painting for longer than this.
+    static constexpr std::chrono::milliseconds TurnBudget{8};
+    // The most bytes one step puts in: about a millisecond into the box, whatever it holds.
+    static constexpr std::size_t StepBytes = std::size_t{256} * 1024;
+
+    SteppedInsertion(EditBox &box, std::size_t from, std::size_t to);
+
+    // More text, inserted after what came before.
+    void add(std::string piece);
     // No more text is to come.
     void end();
+    // The text comes from another program's selection as it hands it over, or from otherwise
+    // where it refuses. The insertion takes the read as its child.
+    void takeFrom(X11SelectionRead *read, std::function<std::string()> otherwise);
 
     // Inserts the next step's text now, the rest in later turns.
     void step();
-    // Inserts all the text given so far now.
+    // Inserts all the text given so far now, and first waits for the rest of a selection read.
     void finish();
 
 private:
-    // Inserts up to one step's text; false when nothing was waiting.
+    // Inserts up to one step's text; false when nothing can go in yet.
     bool insertStep();
-    void showCaret();
     void deleteWhenDone();
 
-    QPlainTextEdit &m_box;
-    QTextCursor m_cursor;
-    std::deque<QString> m_pieces;
-    qsizetype m_pieceOffset = 0;
-    bool m_started = false; // the first step, which removes the selection, was taken
+    EditBox &m_box;
+    std::size_t m_at; // where the next step goes
+    std::size_t m_to; // the end of what the first step replaces
+    std::deque<std::string> m_pieces;
+    std::size_t m_pieceOffset = 0;
+    bool m_started = false;
     bool m_ended = false;
+    QPointer<X11SelectionRead> m_read;
     QTimer m_nextTurn;
 };
-
-// Where the first step of text should end: at most limit characters, never between a CR and
-// the LF after it (two line breaks instead of one) nor between the halves of a surrogate pair.
-qsizetype StepLength(QStringView text, qsizetype limit);

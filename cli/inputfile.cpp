@@ -1,16 +1,26 @@
 #include "inputfile.h"
 
 #include "failure.h"
+#include "standardstreams.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+std::string InputName(const std::string &path)
+{
+    return path == "-" ? "standard input" : path;
+}
+
 InputFile::InputFile(const std::string &path)
-    : m_name(path == "-" ? "standard input" : path)
+    : m_name(InputName(path))
 {
     if (path == "-") {
+        RequireStandardStream(STDIN_FILENO);
         m_fd = STDIN_FILENO;
     } else {
         m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -22,12 +32,17 @@ InputFile::InputFile(const std::string &path)
     struct stat status
     {
     };
-    if (fstat(m_fd, &status) != 0)
-        return;
-    if (S_ISDIR(status.st_mode))
-        throw FileFailure(m_name, EISDIR);
-    m_regular = S_ISREG(status.st_mode);
+    const int error = fstat(m_fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    if (error != 0) {
+        if (m_ownsFd)
+            close(m_fd);
+        throw FileFailure(m_name, error);
+    }
+    m_identity = FileIdentity(status);
     m_size = static_cast<std::size_t>(status.st_size);
+    // Standard input may stand anywhere in a file that the shell gave it.
+    if (m_identity.regular)
+        m_start = std::max<off_t>(lseek(m_fd, 0, SEEK_CUR), 0);
 }
 
 InputFile::~InputFile()
@@ -47,22 +62,34 @@ std::size_t InputFile::readSome(char *into, std::size_t room)
     }
 }
 
-std::string InputFile::readAll()
+bool InputFile::moreReady() const
 {
-    // A regular file's size is known: one allocation of exactly that, and a last read that
-    // finds the end. A pipe's text doubles as it comes, and gives back what it did not use.
-    std::string bytes(m_regular ? m_size + 1 : std::size_t(1) << 16, '\0');
-    std::size_t filled = 0;
+    if (m_identity.regular)
+        return true;
+    pollfd ready{m_fd, POLLIN, 0};
+    // Also ready: the writer has gone (POLLHUP), and a read finds the end.
+    return poll(&ready, 1, 0) != 0;
+}
+
+bool InputFile::rewind()
+{
+    return m_identity.regular && lseek(m_fd, m_start, SEEK_SET) == m_start;
+}
+
+ByteBuffer InputFile::readAll()
+{
+    // A regular file's size is known: room for exactly that, and a last read that finds the
+    // end. A pipe's text doubles its room as it comes and gives back what it did not use; the
+    // room is never written ahead, so it costs no memory until bytes come.
+    ByteBuffer bytes;
+    std::size_t room = m_identity.regular ? m_size + 1 : std::size_t(1) << 16;
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(2 * bytes.size());
-        const std::size_t got = readSome(bytes.data() + filled, bytes.size() - filled);
+        const std::size_t got = readSome(bytes.room(room), room);
         if (got == 0)
             break;
-        filled += got;
+        bytes.grow(got);
+        room = bytes.capacity() > bytes.size() ? bytes.capacity() - bytes.size() : bytes.size();
     }
-    bytes.resize(filled);
-    if (!m_regular)
-        bytes.shrink_to_fit();
+    bytes.fit();
     return bytes;
 }

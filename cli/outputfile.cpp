@@ -1,6 +1,8 @@
 #include "outputfile.h"
 
+#include "asidefiles.h"
 #include "failure.h"
+#include "standardstreams.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +15,7 @@ OutputFile::OutputFile()
     : m_name("standard output")
     , m_fd(STDOUT_FILENO)
 {
+    RequireStandardStream(STDOUT_FILENO);
 }
 
 OutputFile::OutputFile(const std::string &path)
@@ -32,15 +35,24 @@ OutputFile::OutputFile(const std::string &path)
         return;
     }
 
-    const std::filesystem::path final(path);
+    // A link to a file is followed, as the shell's > follows it: the file it names is written
+    // aside and replaced, not the link. (-o /dev/stdout into a file replaced /dev/stdout.)
+    std::error_code unresolved;
+    const std::filesystem::path resolved
+        = exists ? std::filesystem::canonical(path, unresolved) : std::filesystem::path(path);
+    const std::filesystem::path final = unresolved ? std::filesystem::path(path) : resolved;
+    m_path = final.string();
     const std::filesystem::path folder = final.has_parent_path() ? final.parent_path() : ".";
     std::string asideName = ".";
     asideName += final.filename().string();
     asideName += ".XXXXXX";
     m_aside = (folder / asideName).string();
-    m_fd = mkstemp(m_aside.data());
-    if (m_fd < 0)
-        throw FileFailure(m_name, errno);
+    m_fd = CreateAsideFile(m_aside.data());
+    if (m_fd < 0) {
+        const int error = errno;
+        m_aside.clear();
+        throw FileFailure(m_name, error);
+    }
     // The replacement keeps an old file's permissions; a new file gets the usual ones.
     mode_t mode = 0;
     if (exists) {
@@ -50,18 +62,30 @@ OutputFile::OutputFile(const std::string &path)
         umask(mask);
         mode = 0666 & ~mask;
     }
-    if (fchmod(m_fd, mode) != 0)
-        throw FileFailure(m_name, errno);
+    if (fchmod(m_fd, mode) != 0) {
+        const int error = errno;
+        removeAside();
+        throw FileFailure(m_name, error);
+    }
 }
 
 OutputFile::~OutputFile()
 {
-    if (m_path.empty())
-        return;
+    if (!m_path.empty())
+        removeAside();
+}
+
+void OutputFile::removeAside()
+{
     if (m_fd >= 0)
         close(m_fd);
-    if (!m_aside.empty())
-        unlink(m_aside.c_str());
+    m_fd = -1;
+    if (m_aside.empty())
+        return;
+    // Removed first and forgotten after, so that a signal in between finds it gone.
+    unlink(m_aside.c_str());
+    ForgetAsideFile(m_aside.c_str());
+    m_aside.clear();
 }
 
 void OutputFile::write(std::string_view bytes)
@@ -94,5 +118,6 @@ void OutputFile::commit()
         return;
     if (std::rename(m_aside.c_str(), m_path.c_str()) != 0)
         throw FileFailure(m_name, errno);
+    ForgetAsideFile(m_aside.c_str());
     m_aside.clear();
 }

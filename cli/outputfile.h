@@ -6,9 +6,10 @@
 
 // Standard output, or a file named with -o or --removed. A regular file (or a new one) is
 // written aside, into a temporary file in its directory, and moved into place by commit()
-// only when it is complete: a run that fails leaves an old file as it was and no temporary
-// file behind. What is not a regular file (a device, a named pipe) cannot be replaced and is
-// written in place.
+// only when it is complete: a run that fails, or that SIGINT, SIGTERM or SIGHUP ends, leaves
+// an old file as it was and no temporary file behind. What is not a regular file (a device, a
+// named pipe) cannot be replaced and is written in place. A link is followed to the file it
+// names.
 class OutputFile final : public ByteSink
 {
 public:
@@ -24,6 +25,8 @@ public:
     void commit();
 
 private:
+    void removeAside();
+
     std::string m_name; // for messages
     std::string m_path; // the final name; empty for standard output
     std::string m_aside;

@@ -21,11 +21,11 @@ struct SiftSettings
     LineRule rule = LineRule::Lf;
     unsigned workers = 0;       // threads that filter blocks besides the caller's; 0: none
     std::size_t blockBytes = 0; // the size of a block that a worker filters
+    bool decoded = false;       // the sources give decoded text (DecodedSource), not their bytes
 };
 
 // Writes to `kept`, in their order, the lines of the sources (joined as SourceStream joins
-// them) that are no line of `removal`, and the others to `removed` where it is given. Under
-// the LF rule, where the first source began with a byte-order mark, each output begins with
-// one.
+// them) that are no line of `removal`, and the others to `removed` where it is given. Where a
+// mark is dropped (DropsMark) and the first source began with one, each output begins with one.
 SiftCounts SiftSources(const LineSet &removal, std::vector<ByteSource *> sources, ByteSink &kept, ByteSink *removed,
                        const SiftSettings &settings);

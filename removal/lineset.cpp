@@ -1,5 +1,6 @@
 #include "lineset.h"
 
+#include "linesahead.h"
 #include "text.h"
 
 #include <algorithm>
@@ -34,9 +35,10 @@ std::size_t CountLines(std::string_view text, std::size_t begin, std::size_t end
 static_assert(std::atomic_ref<std::uint64_t>::is_always_lock_free);
 static_assert(std::atomic_ref<std::uint64_t>::required_alignment == alignof(std::uint64_t));
 
-LineSet::LineSet(std::string_view text, LineRule rule, unsigned threads, unsigned offsetBits)
+LineSet::LineSet(std::string_view text, LineRule rule, unsigned threads, unsigned offsetBits, LineHash hash)
     : m_text(text)
     , m_rule(rule)
+    , m_hash(hash)
     , m_offsetMask(largestText(offsetBits))
 {
     if (text.size() > largestText(offsetBits))
@@ -62,22 +64,53 @@ LineSet::LineSet(std::string_view text, LineRule rule, unsigned threads, unsigne
 
 bool LineSet::contains(std::string_view line) const
 {
-    const std::uint64_t hash = hashOf(line);
+    return contains(line, m_hash(line));
+}
+
+std::uint64_t LineSet::startLookup(std::string_view line) const
+{
+    const std::uint64_t hash = m_hash(line);
+    __builtin_prefetch(&m_slots[hash & m_mask]);
+    return hash;
+}
+
+bool LineSet::contains(std::string_view line, std::uint64_t hash) const
+{
     return probe(line, hash, hash & m_mask).slot != 0;
+}
+
+std::size_t LineSet::probeLength(std::string_view line) const
+{
+    const std::uint64_t hash = m_hash(line);
+    const std::size_t first = hash & m_mask;
+    return ((probe(line, hash, first).index - first) & m_mask) + 1;
 }
 
 void LineSet::insertLines(std::size_t begin, std::size_t end)
 {
-    for (std::size_t at = begin; at < end;) {
-        const LineBounds bounds = BoundsOfLine(m_text, at, m_rule);
-        insert(at, m_text.substr(at, bounds.end - at));
-        at = bounds.next;
+    struct Line
+    {
+        std::size_t offset;
+        std::string_view line;
+        std::uint64_t hash;
+    };
+    LinesAhead<Line> ahead;
+    for (std::size_t at = begin;;) {
+        while (at < end && !ahead.full()) {
+            const LineBounds bounds = BoundsOfLine(m_text, at, m_rule);
+            const std::string_view line = m_text.substr(at, bounds.end - at);
+            ahead.join({at, line, startLookup(line)});
+            at = bounds.next;
+        }
+        if (ahead.empty())
+            return;
+        const Line next = ahead.take();
+        insert(next.offset, next.line, next.hash);
     }
 }
 
-void LineSet::insert(std::size_t offset, std::string_view line)
+void LineSet::insert(std::size_t offset, std::string_view line, std::uint64_t hash)
 {
-    const std::uint64_t hash = hashOf(line);
     const std::uint64_t entry = (hash & ~m_offsetMask) | (offset + 1);
     for (std::size_t index = hash & m_mask;; index = (index + 1) & m_mask) {
         const Probed found = probe(line, hash, index);
@@ -118,9 +151,4 @@ std::uint64_t LineSet::load(std::size_t index) const
 {
     // Relaxed is enough: a slot only points into the text, which no thread changes.
     return std::atomic_ref(const_cast<std::uint64_t &>(m_slots[index])).load(std::memory_order_relaxed);
-}
-
-std::uint64_t LineSet::hashOf(std::string_view line)
-{
-    return std::hash<std::string_view>{}(line);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linehash.h"
 #include "linerule.h"
 
 #include <cstdint>
@@ -21,7 +22,8 @@ public:
 // 12 to 24 bytes a line next to the text, and no list of the lines.
 //
 // A slot holds the line's offset plus one in its low bits (0: an empty slot) and the upper
-// bits of the line's hash in the rest, so that most mismatches skip the byte compare. A text
+// bits of the line's keyed hash in the rest, so that most mismatches skip the byte compare;
+// the lower bits choose the slot where a line's probe starts (linear probing). A text
 // longer than the offsets can address is refused with TextTooLarge, so that no offset can
 // wrap round to an empty slot and leave its line out of the set.
 class LineSet
@@ -30,17 +32,28 @@ public:
     static constexpr unsigned DefaultOffsetBits = 40; // texts up to 1 TiB
 
     // The set of the text's lines under the rule, built on up to `threads` threads.
-    // `offsetBits` is narrower only where a test reaches the limit with a small text.
-    LineSet(std::string_view text, LineRule rule, unsigned threads = 1, unsigned offsetBits = DefaultOffsetBits);
+    // `offsetBits` is narrower only where a test reaches the limit with a small text, and a
+    // hash of another key only where a test compares keys.
+    LineSet(std::string_view text, LineRule rule, unsigned threads = 1, unsigned offsetBits = DefaultOffsetBits,
+            LineHash hash = LineHash());
 
     // Whether `line`, a line as the same rule splits a text, is one of the set's lines.
     bool contains(std::string_view line) const;
+
+    // The same in two steps, for a loop over many lines (LinesAhead): the first gives the
+    // line's hash and starts fetching its first slot, so that the second, a few lines later,
+    // finds it in the cache.
+    std::uint64_t startLookup(std::string_view line) const;
+    bool contains(std::string_view line, std::uint64_t hash) const;
+
+    // How many slots contains(line) reads: 1 when the line's first slot decides. What lines
+    // cost to look up, counted instead of timed.
+    std::size_t probeLength(std::string_view line) const;
 
     // The longest text that a set of this width can hold.
     static std::uint64_t largestText(unsigned offsetBits) { return (std::uint64_t(1) << offsetBits) - 1; }
 
 private:
-    static std::uint64_t hashOf(std::string_view line);
     struct Probed
     {
         std::size_t index;
@@ -50,11 +63,12 @@ private:
     Probed probe(std::string_view line, std::uint64_t hash, std::size_t from) const;
     bool holds(std::uint64_t slot, std::string_view line, std::uint64_t hash) const;
     void insertLines(std::size_t begin, std::size_t end);
-    void insert(std::size_t offset, std::string_view line);
+    void insert(std::size_t offset, std::string_view line, std::uint64_t hash);
     std::uint64_t load(std::size_t index) const;
 
     std::string_view m_text;
     LineRule m_rule;
+    LineHash m_hash;
     std::uint64_t m_offsetMask;
     std::vector<std::uint64_t> m_slots;
     std::size_t m_mask = 0;

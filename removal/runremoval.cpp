@@ -1,6 +1,7 @@
 #include "runremoval.h"
 
 #include "linelist.h"
+#include "linesahead.h"
 #include "lineset.h"
 
 void RunRemoval(Text source, const Text &removal, const KeptLineSink &keep)
@@ -11,9 +12,20 @@ void RunRemoval(Text source, const Text &removal, const KeptLineSink &keep)
     const LineSet removed(removal, LineRule::CrLf);
 
     const std::size_t count = lines.count();
-    for (std::size_t position = 1; position <= count; ++position) {
+    struct Line
+    {
+        std::size_t position;
+        std::uint64_t hash;
+    };
+    LinesAhead<Line> ahead;
+    for (std::size_t next = 1;;) {
+        for (; next <= count && !ahead.full(); ++next)
+            ahead.join({next, removed.startLookup(lines.at(next))});
+        if (ahead.empty())
+            return;
+        const auto [position, hash] = ahead.take();
         const std::string_view line = lines.at(position);
-        if (removed.contains(line))
+        if (removed.contains(line, hash))
             continue;
         if (position == count)
             keep(line);

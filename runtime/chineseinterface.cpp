@@ -1,9 +1,10 @@
 #include "chineseinterface.h"
 
+#include "qtcatalogue.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 void UseChineseInterface()
 {
@@ -13,7 +14,7 @@ void UseChineseInterface()
     // the engine's, which cost nothing there but a small file read.
     const QString directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const QString &catalogue : {QStringLiteral("qtbase_zh_CN"), QStringLiteral("qtwebengine_zh_CN")}) {
-        auto *translator = new QTranslator(QCoreApplication::instance());
+        auto *translator = new QtCatalogue(QCoreApplication::instance());
         if (translator->load(catalogue, directory))
             QCoreApplication::installTranslator(translator);
         else

@@ -1,5 +1,6 @@
 #include "outofmemory.h"
 
+#include "fatalboxprocess.h"
 #include "fatalreport.h"
 
 #include <algorithm>
@@ -26,8 +27,10 @@ void ReportOutOfMemory(std::optional<std::size_t> bytes)
     RaiseFatalReport(message);
     if (!OnUiThread())
         WaitForTheEnd();
+    // The UI thread's request failed again with the reserve given back: it cannot get to its
+    // event loop.
     if (!ReleaseMemoryReserve())
-        EndWithoutTheBox();
+        EndWithTheBoxOfAnotherProcess();
 }
 
 void FailAllocationOnThisThread(int count)

@@ -11,7 +11,8 @@
 // or locks (fatalreport.h). A thread other than the UI thread never returns: it waits for the
 // end. The UI thread cannot wait for its own event loop to show the box, so at its first
 // failure the memory reserve is given back and the call returns, for the caller to ask again
-// and go on to the event loop; when there is no reserve left to give, the program ends at once.
+// and go on to the event loop; when there is no reserve left to give, the box comes from a
+// process of its own (fatalboxprocess.h) and the program ends once it is dismissed.
 void ReportOutOfMemory(std::optional<std::size_t> bytes);
 
 // A test seam, armed only by the tests' probe program to start the report at a point of its

@@ -1,47 +1,41 @@
 #include "program.h"
 
 #include "chineseinterface.h"
+#include "fatalbox.h"
+#include "fatalboxprocess.h"
 #include "fatalreport.h"
-#include "loadstartupwindow.h"
 #include "outofmemory.h"
-#include "uirequestpump.h"
+#include "platformchoice.h"
+#include "programwindow.h"
 #include "uirequests.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QSocketNotifier>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <new>
 #include <string_view>
 
 namespace {
 
 // The program-wide state that EndProgram and ReportFatalError reach from any thread. It is
-// set once during start-up and never freed: a worker may still use it while the process ends.
-std::shared_ptr<UiRequests> g_requests;
-QPointer<MainWindow> g_window;
+// set once during start-up and never destroyed: a worker may still use it while the process
+// ends.
+ProgramWindow *g_program = nullptr;
 
 [[noreturn]] void EndOnThisThread(int exitCode)
 {
+    // A worker inside stdio or a library's lock would hold up what follows for good.
+    ArmTheEndsDeadline(exitCode);
     // Workers that are still running find their requests dropped from here on.
-    g_requests->close();
-    delete g_window.data();
+    g_program->end();
     std::fflush(nullptr);
     // No destructors and no atexit handlers: a running worker could still reach them.
     _exit(exitCode);
-}
-
-QMessageBox *NewFatalBox(const QString &message)
-{
-    auto *box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), message, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    return box;
 }
 
 // Reached from the UI thread's event loop when a report has been raised on any thread: the
@@ -55,7 +49,7 @@ void ShowRaisedReport()
         return;
     // The program ends with this box: the runs' requests still coming would only spend the
     // memory that the box and the main window need meanwhile.
-    g_requests->close();
+    g_program->requests()->close();
     QMessageBox *box = NewFatalBox(message);
     box->setWindowModality(Qt::NonModal);
     QObject::connect(box, &QMessageBox::finished, box, [] { EndOnThisThread(-1); });
@@ -75,9 +69,9 @@ void RunMessageLoop()
 void EndProgram(int exitCode)
 {
     if (!OnUiThread()) {
-        if (!g_requests)
+        if (!g_program)
             _exit(exitCode);
-        g_requests->post([exitCode] { EndOnThisThread(exitCode); });
+        g_program->requests()->post([exitCode] { EndOnThisThread(exitCode); });
         WaitForTheEnd();
     }
     EndOnThisThread(exitCode);
@@ -87,7 +81,7 @@ void ReportFatalError(const QString &message)
 {
     const QByteArray utf8 = message.toUtf8();
     RaiseFatalReport(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    if (!g_requests)
+    if (!g_program)
         EndWithoutTheBox();
     if (!OnUiThread())
         WaitForTheEnd();
@@ -103,6 +97,7 @@ void ReportFatalError(const QString &message)
 
 void RunProgram(int argc, char **argv, const QString &programName, const WindowDefinition &window)
 {
+    ShowTheBoxAloneWhenAsked(argc, argv, programName);
     // While memory is plentiful and no other thread runs.
     PrepareFatalReport();
 
@@ -115,30 +110,29 @@ void RunProgram(int argc, char **argv, const QString &programName, const WindowD
                 ReportOutOfMemory(std::nullopt);
                 // On the UI thread the report returns for the request to be made again, and
                 // there is none to make here, nor an event loop to return to.
-                EndWithoutTheBox();
+                EndWithTheBoxOfAnotherProcess();
             } catch (...) {
             }
         }
         std::abort();
     });
 
-    QApplication application(argc, argv);
+    PlatformChoice arguments(argc, argv);
+    QApplication application(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(programName);
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     UseChineseInterface();
 
-    // The thread that runs this is the UI thread for the life of the process; the requests
-    // object records it. Nothing here needs initialising for embedded components on this
-    // platform, unlike the OLE start-up of other systems.
-    g_requests = std::make_shared<UiRequests>();
-    UiRequestPump pump(g_requests);
     QSocketNotifier raisedReport(FatalReportDescriptor(), QSocketNotifier::Read);
     QObject::connect(&raisedReport, &QSocketNotifier::activated, &raisedReport, &ShowRaisedReport);
 
-    const LoadedWindow loaded = LoadStartupWindow(window, g_requests);
-    if (!loaded.failure.isEmpty())
-        ReportFatalError(loaded.failure);
-    g_window = loaded.window;
+    // The thread that runs this is the UI thread for the life of the process; the window's
+    // requests record it. Nothing here needs initialising for embedded components on this
+    // platform, unlike the OLE start-up of other systems.
+    ProgramWindow program(window);
+    g_program = &program;
+    if (!program.failure().isEmpty())
+        ReportFatalError(program.failure());
     RunMessageLoop();
     EndProgram(0);
 }

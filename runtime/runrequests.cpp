@@ -1,17 +1,17 @@
 #include "runrequests.h"
 
-#include "boxtext.h"
 #include "finishinsertion.h"
-#include "mainwindow.h"
+#include "programwindow.h"
 #include "uirequests.h"
 
 #include <algorithm>
 
 namespace {
 
-// Small enough that one insertion takes a few milliseconds (256 KiB took 20-40 ms with a
-// million lines in the box), large enough that the box's fixed cost of about a millisecond an
-// insertion stays small (16 KiB made the run half as slow again).
+// An insertion into a box of a million lines takes some tens of microseconds, so a turn of the
+// UI thread takes many of them within the pump's budget, and input and painting come between
+// turns. Insertions of 256 KiB made the window's run no faster than these (0.3-0.6 s for
+// 1M x 300k lines either way, on a shared machine).
 constexpr std::size_t InsertionLimit = std::size_t{32} * 1024;
 
 std::size_t IndexOf(Box box)
@@ -32,26 +32,25 @@ std::size_t InsertionLength(std::string_view text, std::size_t limit)
     return lineBreak == std::string_view::npos ? text.size() : lineBreak + LineBreak.size();
 }
 
-RunRequests::RunRequests(MainWindow &window)
+RunRequests::RunRequests(const ProgramWindow &window)
     : m_requests(window.requests())
-    , m_start(window.control(StartButtonName()))
+    , m_start(window.startButton())
 {
     for (Box box : {Box::Source, Box::Removal, Box::Result})
-        m_boxes[IndexOf(box)] = window.control<QPlainTextEdit>(BoxName(box));
+        m_boxes[IndexOf(box)] = window.box(box);
 }
 
 Text RunRequests::ReadText(Box box)
 {
-    QString content;
+    // The box holds the run's form of the text: a copy of its bytes is all there is to it.
+    Text text;
     m_requests->call([&] {
-        if (QPlainTextEdit *edit = m_boxes[IndexOf(box)]) {
+        if (EditBox *edit = m_boxes[IndexOf(box)]) {
             FinishInsertion(*edit);
-            content = BoxContent(*edit);
+            text = edit->text().text();
         }
     });
-    // The conversion runs here on the worker, so a box of megabytes holds up the UI thread
-    // only for the copy.
-    return TextOfBoxContent(content);
+    return text;
 }
 
 void RunRequests::AppendText(Box box, std::string_view text)
@@ -115,8 +114,10 @@ void RunRequests::flush()
         const Segment &segment = m_inHand.front();
         const std::string_view rest = std::string_view(segment.text).substr(m_inHandOffset);
         const std::size_t length = InsertionLength(rest, InsertionLimit);
-        if (QPlainTextEdit *box = m_boxes[IndexOf(segment.box)])
-            AppendToBox(*box, rest.substr(0, length));
+        if (EditBox *edit = m_boxes[IndexOf(segment.box)]) {
+            FinishInsertion(*edit);
+            edit->append(rest.substr(0, length));
+        }
         m_inHandOffset += length;
         if (m_inHandOffset == segment.text.size()) {
             m_inHand.pop_front();

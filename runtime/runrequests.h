@@ -1,9 +1,10 @@
 #pragma once
 
+#include "box.h"
 #include "text.h"
-#include "windowdefinition.h"
 
-#include <QPlainTextEdit>
+#include "editbox.h"
+
 #include <QPointer>
 
 #include <array>
@@ -12,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-class MainWindow;
+class ProgramWindow;
 class UiRequests;
 
 // The window as one run sees it from its worker thread. Reads are blocking requests served on
@@ -25,7 +26,7 @@ class RunRequests final : public std::enable_shared_from_this<RunRequests>
 {
 public:
     // UI thread.
-    explicit RunRequests(MainWindow &window);
+    explicit RunRequests(const ProgramWindow &window);
 
     // A copy of the box's current text. Blocks until the UI thread has taken it.
     Text ReadText(Box box);
@@ -49,7 +50,7 @@ private:
 
     const std::shared_ptr<UiRequests> m_requests;
     // Reached on the UI thread only; null once the window is gone.
-    std::array<QPointer<QPlainTextEdit>, 3> m_boxes;
+    std::array<QPointer<EditBox>, 3> m_boxes;
     QPointer<QWidget> m_start;
 
     std::mutex m_mutex;

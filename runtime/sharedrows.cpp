@@ -1,5 +1,6 @@
 #include "sharedrows.h"
 
+#include "box.h"
 #include "controls.h"
 #include "startclicked.h"
 
@@ -28,7 +29,16 @@ ControlDefinition StartButtonRow(const QRect &place)
     return {StartButtonName(), ControlKind::PushButton, MakePushButton, place, u"开始"_s, true};
 }
 
-EventBinding StartBinding()
+EventBinding StartBinding(StartButton startButton)
 {
-    return {StartButtonName(), WindowEvent::Click, StartClicked};
+    return {StartButtonName(), WindowEvent::Click,
+            [startButton](MainWindow &window) { StartClicked(window, startButton); }};
+}
+
+ButtonKeys StartKeys()
+{
+    // Ctrl with either Enter key: a plain Enter breaks the line in a box and presses nothing.
+    return {StartButtonName(),
+            {QKeySequence(Qt::ControlModifier | Qt::Key_Return), QKeySequence(Qt::ControlModifier | Qt::Key_Enter),
+             QKeySequence(Qt::Key_F5)}};
 }

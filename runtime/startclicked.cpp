@@ -1,8 +1,8 @@
 #include "startclicked.h"
 
 #include "focusreturn.h"
-#include "mainwindow.h"
 #include "outofmemory.h"
+#include "programwindow.h"
 #include "runremoval.h"
 #include "runrequests.h"
 
@@ -25,15 +25,17 @@ void RunInWindow(RunRequests &window, StartButton startButton)
 
 } // namespace
 
-void StartClicked(MainWindow &window)
+void StartClicked(MainWindow &window, StartButton startButton)
 {
-    const StartButton startButton = window.definition().startButton;
-    QWidget *start = window.control(StartButtonName());
-    QWidget *source = window.control(BoxName(Box::Source));
+    const ProgramWindow *program = ProgramWindow::of(window);
+    if (!program)
+        return;
+    QWidget *start = program->startButton();
+    QWidget *source = program->box(Box::Source);
     if (startButton == StartButton::DisabledDuringRun && start && source)
         DisableWithFocusReturn(*start, *source);
 
-    auto run = std::make_shared<RunRequests>(window);
+    auto run = std::make_shared<RunRequests>(*program);
     const bool started = StartWorker([run, startButton] { RunInWindow(*run, startButton); });
 
     // Without a run nothing would enable the button again.

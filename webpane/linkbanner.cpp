@@ -1,15 +1,13 @@
 #include "linkbanner.h"
 
-#include "openwebaddress.h"
-
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
-LinkBanner::LinkBanner(const QString &caption, const QString &webAddress, QWidget *parent)
+LinkBanner::LinkBanner(const QString &caption, Open open, QWidget *parent)
     : QWidget(parent)
     , m_caption(caption)
-    , m_webAddress(webAddress)
+    , m_open(std::move(open))
 {
     setAccessibleName(caption);
     setCursor(Qt::PointingHandCursor);
@@ -17,11 +15,6 @@ LinkBanner::LinkBanner(const QString &caption, const QString &webAddress, QWidge
     setMouseTracking(true);
     // paintEvent fills every pixel that it is asked for.
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-bool LinkBanner::openLink() const
-{
-    return OpenWebAddress(m_webAddress);
 }
 
 void LinkBanner::paintEvent(QPaintEvent *event)

@@ -4,9 +4,12 @@
 #include <QString>
 #include <QWidget>
 
-// One line of text that opens a web address in the user's browser when pressed. It paints
-// itself from two flags: Hot while the pointer is over it (it holds the pointer grab then, so
-// that it sees the pointer leave), Visited after a press whose open succeeded.
+#include <functional>
+
+// One line of text that leads somewhere when pressed: to a web address in the user's browser,
+// or to a page in the window's web pane (panecontrols.h chooses). It paints itself from two
+// flags: Hot while the pointer is over it (it holds the pointer grab then, so that it sees the
+// pointer leave), Visited after a press whose open succeeded.
 class LinkBanner : public QWidget
 {
     Q_OBJECT
@@ -16,12 +19,14 @@ public:
     static constexpr QColor VisitedColor{128, 0, 0};
     static constexpr QColor HoverColor{51, 153, 255};
 
-    LinkBanner(const QString &caption, const QString &webAddress, QWidget *parent);
+    // What a press opens; true when it went there.
+    using Open = std::function<bool()>;
+
+    LinkBanner(const QString &caption, Open open, QWidget *parent);
 
     const QString &caption() const { return m_caption; }
 
-    // Hands the address to the user's browser; true when a program took it.
-    bool openLink() const;
+    bool openLink() const { return m_open(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,7 +36,7 @@ protected:
 
 private:
     const QString m_caption;
-    const QString m_webAddress;
+    const Open m_open;
     bool m_hot = false;
     bool m_visited = false;
 };

@@ -2,9 +2,12 @@
 
 #include "linkbanner.h"
 #include "makersite.h"
+#include "openwebaddress.h"
 #include "webpane.h"
 
 #include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
 
 void PrepareForWebPanes()
 {
@@ -20,5 +23,22 @@ QWidget *MakeWebPane(const ControlDefinition &, QWidget *parent)
 
 QWidget *MakeLinkBanner(const ControlDefinition &, QWidget *parent)
 {
-    return new LinkBanner(LinkCaption(), LinkAddress(), parent);
+    return MakeLinkBannerFor(LinkAddress(), LinkCaption(), parent);
+}
+
+QWidget *MakeLinkBannerFor(const QString &address, const QString &caption, QWidget *window)
+{
+    if (!address.isEmpty()) {
+        const auto openInBrowser = [address] { return OpenWebAddress(address); };
+        return new LinkBanner(caption.isEmpty() ? address : caption, openInBrowser, window);
+    }
+    // Found when pressed: the pane comes after the banner in the window's table.
+    const auto showOwnPage = [window] {
+        auto *pane = window->findChild<WebPane *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!pane)
+            return false;
+        pane->loadPage(OwnStartPageAddress());
+        return true;
+    };
+    return new LinkBanner(u"点此在下方查看本程序的使用说明"_s, showOwnPage, window);
 }

@@ -1,8 +1,10 @@
 #include "webpane.h"
 
 #include "panecontextmenu.h"
+#include "panefocusmark.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -53,6 +55,7 @@ WebPane::WebPane(QWidget *parent)
 
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_view);
+    MarkFocusOf(*this);
     // The engine's own pages and menus follow the program's locale; pages ask for it by region.
     m_view->page()->profile()->setHttpAcceptLanguage(u"zh-CN,zh"_s);
 
@@ -72,4 +75,25 @@ WebPane::WebPane(QWidget *parent)
 void WebPane::loadPage(const QString &address)
 {
     m_view->load(QUrl(address));
+}
+
+bool WebPane::event(QEvent *event)
+{
+    // The engine's widget leaves F5 unclaimed and it comes up here, before the window's own F5
+    // could take it: claimed, it goes to the page first.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Refresh)) {
+        event->accept();
+        return true;
+    }
+    return QFrame::event(event);
+}
+
+void WebPane::keyPressEvent(QKeyEvent *event)
+{
+    // The keys that the page leaves unused come back here from the engine; the engine itself
+    // reloads on none.
+    if (event->matches(QKeySequence::Refresh))
+        m_view->reload();
+    else
+        QFrame::keyPressEvent(event);
 }

@@ -2,7 +2,6 @@
 
 #include "boxfiles.h"
 #include "editbox.h"
-#include "longwordwrap.h"
 #include "wrappingbutton.h"
 
 #include <QLabel>
@@ -44,24 +43,15 @@ QLabel *MakeAnyLabel(const ControlDefinition &definition, QWidget *parent)
 
 QWidget *MakeEditBox(const ControlDefinition &definition, QWidget *parent)
 {
+    // The box wraps at its edge, has no scroll bars, shows its selection only while it has the
+    // focus and leaves Tab and Shift+Tab to the focus chain, all of its own.
     auto *box = new EditBox(parent);
-    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    WrapAnywhereWhileAWordIsLong(*box);
     LetFilesInAndOut(*box);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    // Tab and Shift+Tab move the focus on instead of typing a tab.
-    box->setTabChangesFocus(true);
     box->setFocusPolicy(FocusPolicyOf(definition));
-
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
-    // The selection is shown only while the box has the focus.
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     box->setPalette(palette);
     return box;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -14,11 +15,22 @@ LoadedWindow LoadFailed(MainWindow *window, const QString &why)
     return {nullptr, u"加载启动窗口失败：%1"_s.arg(why)};
 }
 
+// The keys go the click's own way, click(), which does nothing for a disabled button. A key
+// held down clicks once: its repeats would start a run each.
+void MakeClickKeys(MainWindow &window, QAbstractButton &button, const QList<QKeySequence> &keys)
+{
+    auto *shortcut = new QShortcut(&window);
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, &button, &QAbstractButton::click);
+}
+
 } // namespace
 
-LoadedWindow LoadStartupWindow(const WindowDefinition &definition, std::shared_ptr<UiRequests> requests)
+LoadedWindow LoadStartupWindow(const WindowDefinition &definition)
 {
-    auto *window = new MainWindow(definition, std::move(requests));
+    auto *window = new MainWindow(definition);
     // The window's own copy, whose rows its controls refer to.
     const WindowDefinition &own = window->definition();
 
@@ -38,6 +50,12 @@ LoadedWindow LoadStartupWindow(const WindowDefinition &definition, std::shared_p
     for (const EventBinding &binding : own.bindings) {
         if (!binding.handler || (!binding.source.isEmpty() && !window->control(binding.source)))
             return LoadFailed(window, u"无法绑定 %1"_s.arg(binding.source));
+    }
+    for (const ButtonKeys &row : own.buttonKeys) {
+        auto *button = window->control<QAbstractButton>(row.button);
+        if (!button)
+            return LoadFailed(window, u"无法绑定 %1"_s.arg(row.button));
+        MakeClickKeys(*window, *button, row.keys);
     }
 
     for (const MainWindow::Control &control : window->controls())

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "desktopframe.h"
 #include "windowfont.h"
 #include "windowplace.h"
 
@@ -13,9 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
-MainWindow::MainWindow(WindowDefinition definition, std::shared_ptr<UiRequests> requests)
+MainWindow::MainWindow(WindowDefinition definition)
     : m_definition(std::move(definition))
-    , m_requests(std::move(requests))
 {
     // A title bar with the system menu and the close button and nothing else. Qt turns these
     // flags into the Motif hints; the fixed size set when shown adds WM_NORMAL_HINTS with
@@ -72,6 +72,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // known by the first expose; a size that the window manager imposes arrives as a resize.
     if (watched == windowHandle() && (event->type() == QEvent::Expose || event->type() == QEvent::Resize))
         keepOuterSize();
+    // Placed before it was shown as if its outer size on the screen were the defined one, the
+    // window is centred by the outer size it has once framed: at a scale of the program's own
+    // the two differ, the frame staying as it is.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_centred) {
+        m_centred = true;
+        move(CentredPlace(QGuiApplication::primaryScreen()->geometry(), frameGeometry().size()));
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -97,7 +104,10 @@ bool MainWindow::focusIsInAWebPane() const
 
 void MainWindow::keepOuterSize()
 {
-    const QSize client = m_definition.outerSize.shrunkBy(windowHandle()->frameMargins());
+    // The frame in the desktop's pixels and the client area in the program's: at a scale of
+    // the program's own the client area and its controls grow by it and the frame does not, so
+    // the layout stands in the client area as drawn, with no strip left over under 按钮1.
+    const QSize client = m_definition.outerSize.shrunkBy(DesktopFrame(*windowHandle()));
     if (size() != client || minimumSize() != client || maximumSize() != client)
         setFixedSize(client);
 }

@@ -4,10 +4,7 @@
 
 #include <QWidget>
 
-#include <memory>
 #include <vector>
-
-class UiRequests;
 
 // The one window of either edition, built by LoadStartupWindow from a window definition. It
 // knows its controls by name, the definition each was made from, and the handlers bound to
@@ -24,10 +21,9 @@ public:
         QWidget *widget;
     };
 
-    MainWindow(WindowDefinition definition, std::shared_ptr<UiRequests> requests);
+    explicit MainWindow(WindowDefinition definition);
 
     const WindowDefinition &definition() const { return m_definition; }
-    const std::shared_ptr<UiRequests> &requests() const { return m_requests; }
 
     // definition is a row of definition().controls.
     void addControl(const ControlDefinition &definition, QWidget *widget);
@@ -53,8 +49,8 @@ private:
     bool focusIsInAWebPane() const;
 
     const WindowDefinition m_definition;
-    const std::shared_ptr<UiRequests> m_requests;
     std::vector<Control> m_controls;
+    bool m_centred = false;
 };
 
 // Calls the handler bound to this event of the window (empty source) or of one of its

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -9,13 +11,6 @@
 
 class MainWindow;
 class QWidget;
-
-// The boxes of the main window, as a run knows them.
-enum class Box { Source, Removal, Result };
-
-// Whether the Start button is held disabled while a run goes on (the full edition) or stays
-// enabled so that runs may overlap (the plain edition).
-enum class StartButton { StaysEnabled, DisabledDuringRun };
 
 // What a control is, for the code that treats one kind apart: the window's Esc leaves a web
 // pane's keys to its page, and the full edition's created handler finds its pane.
@@ -47,19 +42,24 @@ struct EventBinding
     EventHandler handler;
 };
 
+// Keys that click a push button from anywhere in the window, as the mouse does: the button's
+// click event fires and its bound handler runs; nothing happens while the button is disabled.
+// A focused control that claims one of the keys for itself keeps it (ShortcutOverride).
+struct ButtonKeys
+{
+    QString button; // a push button's name
+    QList<QKeySequence> keys;
+};
+
 // One edition's main window as data: its settings, its controls in creation order with the
-// factory of each, and the handlers bound to its events. An edition's table is the one place
-// that ties its window together.
+// factory of each, the handlers bound to its events and the keys that click its buttons. An
+// edition's table is the one place that ties its window together.
 struct WindowDefinition
 {
     QString caption;
     QSize outerSize; // frame and title bar included
     bool escapeCloses;
-    StartButton startButton;
     std::vector<ControlDefinition> controls;
     std::vector<EventBinding> bindings;
+    std::vector<ButtonKeys> buttonKeys;
 };
-
-// The controls that the shell's handlers address.
-QString BoxName(Box box);
-QString StartButtonName();

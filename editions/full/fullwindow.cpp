@@ -8,8 +8,12 @@ using namespace Qt::StringLiterals;
 WindowDefinition FullWindowDefinition(const WebPaneParts &web)
 {
     WindowDefinition window{
-        u"QuorvaneLinesiftV3"_s, QSize(484, 510), false, StartButton::DisabledDuringRun, BoxesAndCaption(),
-        {StartBinding()},
+        u"QuorvaneLinesiftV3"_s,
+        QSize(484, 510),
+        false,
+        BoxesAndCaption(),
+        {StartBinding(StartButton::DisabledDuringRun)},
+        {StartKeys()},
     };
     window.controls.insert(
         window.controls.end(),

@@ -34,7 +34,8 @@ class CliErrorTest : public testing::TestWithParam<ErrorCase>
 
 } // namespace
 
-// In a folder with removal.txt, source.txt, a folder and an old out.txt: status 2, one line
+// In a folder with removal.txt, source.txt, a folder, an old out.txt and link.txt, a link to
+// it: status 2, one line
 // that names the file and the cause, no output, and the folder as it was: out.txt untouched
 // and no file written aside left behind.
 TEST_P(CliErrorTest, EndsWithStatusTwoAndOneLineAndTouchesNothing)
@@ -45,6 +46,7 @@ TEST_P(CliErrorTest, EndsWithStatusTwoAndOneLineAndTouchesNothing)
     folder.write("source.txt", "a\nb\n");
     folder.write("out.txt", OldOutput);
     std::filesystem::create_directory(folder.path() / "folder");
+    std::filesystem::create_symlink("out.txt", folder.path() / "link.txt");
     const std::vector<std::string> before = folder.names();
 
     const CliRun run = RunCli(c.arguments, folder.path(), "", c.output);
@@ -70,25 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"output_is_a_folder", {"-o", "folder", "removal.txt", "source.txt"}, "folder: Is a directory"},
         ErrorCase{"output_in_a_missing_folder", {"-o", "missing/out.txt", "removal.txt", "source.txt"}, "missing/out.txt: No such file or directory"},
         ErrorCase{"removed_lines_to_a_full_disk", {"-o", "out.txt", "--removed", "/dev/full", "removal.txt", "source.txt"}, "/dev/full: No space left on device"},
-        ErrorCase{"standard_output_on_a_full_disk", {"removal.txt", "source.txt"}, "standard output: No space left on device", StandardOutput::FullDisk}),
+        ErrorCase{"standard_output_on_a_full_disk", {"removal.txt", "source.txt"}, "standard output: No space left on device", StandardOutput::FullDisk},
+        ErrorCase{"both_outputs_one_new_file", {"-o", "new.txt", "--removed", "./new.txt", "removal.txt", "source.txt"}, "./new.txt: named by both -o and --removed"},
+        ErrorCase{"both_outputs_one_old_file", {"-o", "out.txt", "--removed", "link.txt", "removal.txt", "source.txt"}, "link.txt: named by both -o and --removed"},
+        ErrorCase{"output_is_a_source", {"-o", "source.txt", "removal.txt", "source.txt"}, "source.txt: input file is also the output"},
+        ErrorCase{"removed_lines_to_the_removal", {"-o", "out.txt", "--removed", "removal.txt", "removal.txt", "source.txt"}, "removal.txt: input file is also the output"}),
     [](const testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+// As the removal file and as a source. Root reads every file through the capabilities that
+// override permissions; dropped from this process's bounding set, the command started from it
+// has them no more.
 TEST(CliErrorTest, AnUnreadableFileIsNamed)
 {
-    // Root reads every file with the capabilities that override permissions; a command started
-    // from here on gets neither, so that a file without permission is as closed to it as to any
-    // other user.
-    if (geteuid() == 0) {
-        ASSERT_EQ(prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE), 0);
-        ASSERT_EQ(prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH), 0);
-    }
+    if (geteuid() == 0
+        && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0 || prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH) != 0))
+        GTEST_SKIP() << "root that cannot give up reading every file";
     const ScratchFolder folder;
     folder.write("removal.txt", "a\n");
+    folder.write("source.txt", "b\n");
     chmod((folder.path() / "removal.txt").c_str(), 0);
-    const CliRun run = RunCli({"removal.txt", "-"}, folder.path());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "linesift-cli: removal.txt: Permission denied\n");
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"removal.txt", "-"}, std::vector<std::string>{"source.txt", "removal.txt"}}) {
+        const CliRun run = RunCli(arguments, folder.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "linesift-cli: removal.txt: Permission denied\n");
+    }
 }
 
 // As with `| head`: the reader went away, so there is no one to tell and nothing to say.
@@ -127,6 +136,7 @@ TEST(CliOutputTest, HelpSaysTheRuleAndVersionIsTheProjects)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("a CR just before that LF belongs to the line break"), std::string::npos);
     EXPECT_NE(help.out.find("--window-rule"), std::string::npos);
+    EXPECT_NE(help.out.find("--encoding NAME"), std::string::npos);
     const CliRun version = RunCli({"--version"}, folder.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "linesift-cli " PROJECT_VERSION "\n");

@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "iconvbytes.h"
 #include "referencecli.h"
 #include "runremoval.h"
 #include "siftstrings.h"
@@ -14,6 +15,9 @@ using namespace std::string_literals;
 namespace {
 
 const std::string Mark = "\xEF\xBB\xBF";
+// Lines longer than the command's blocks of 128 KiB, which each grows its block.
+const std::string LongA(300'000, 'a');
+const std::string LongB = std::string(200'000, 'b') + "\r";
 
 struct RuleCase
 {
@@ -88,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"nul_bytes", false, "a\0b"s, {"a\0b\na\0c"s}},
         RuleCase{"multibyte_lines", false, "中文一\n", {"中文一\n中文二\n"}},
         RuleCase{"sources_join_without_gluing", false, "x", {"a", "", "b\n", "c"}},
-        RuleCase{"standard_input", false, "a", {}, "a\nb\n"}),
+        RuleCase{"standard_input", false, "a", {}, "a\nb\n"},
+        RuleCase{"lines_longer_than_a_block", false, LongA + "\nx", {"x\n" + LongA + "\ny\n" + LongB + "\nx\n" + LongA}},
+        RuleCase{"lines_longer_than_a_block_from_standard_input", false, LongB + "\n", {}, LongA + "\r\n" + LongB + "\r\nz"}),
     [](const testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,15 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"mark_is_part_of_the_first_line", true, "a", {Mark + "a\r\nb"}},
         RuleCase{"empty_line_removed", true, "\r\n", {"a\r\n\r\nb"}},
         RuleCase{"sources_joined_with_crlf", true, "b", {"a", "b\r\n", "c\n"}},
-        RuleCase{"standard_input", true, "a", {}, "a\r\nb\r\n"}),
+        RuleCase{"standard_input", true, "a", {}, "a\r\nb\r\n"},
+        RuleCase{"lines_longer_than_a_block", true, LongA, {LongB + "\r\n" + LongA + "\r\nx\r\n" + LongB}}),
     [](const testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
 namespace {
 
-std::string RandomText(std::mt19937 &random)
+// Up to 12 of the pieces, drawn at random.
+std::string RandomText(std::mt19937 &random, const std::vector<std::string> &pieces)
 {
-    static const std::vector<std::string> pieces{"a", "b", "ab", "\r", "\n", "\r\n", Mark, ""};
     std::string text;
     const int count = std::uniform_int_distribution<int>(0, 12)(random);
     for (int i = 0; i < count; ++i)
@@ -117,19 +124,23 @@ std::string RandomText(std::mt19937 &random)
     return text;
 }
 
+const std::vector<std::string> BytePieces{"a", "b", "ab", "\r", "\n", "\r\n", Mark, ""};
+const std::vector<std::string> CharacterPieces{"a", "中", "é", "😀", "\r", "\n", "\r\n", ""};
+
 } // namespace
 
 // Random texts of lines that end in every way, through blocks as small as a byte, reads as
-// short as a byte and worker threads, against the reference: the cut between blocks, the
-// joins between sources and the order of the blocks never show in the result.
+// short as a byte, sources that pause after every read and worker threads, against the
+// reference: the cut between blocks, the joins between sources, the writes at each pause and
+// the order of the blocks never show in the result.
 TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
 {
     std::mt19937 random(14);
     for (int round = 0; round < 150; ++round) {
-        const std::string removal = RandomText(random);
+        const std::string removal = RandomText(random, BytePieces);
         std::vector<std::string> sources(std::uniform_int_distribution<std::size_t>(1, 3)(random));
         for (std::string &source : sources)
-            source = RandomText(random);
+            source = RandomText(random, BytePieces);
         for (LineRule rule : {LineRule::Lf, LineRule::CrLf}) {
             const ReferenceOutput expected
                 = rule == LineRule::Lf ? ReferenceLfRule(removal, sources) : ReferenceWindowRule(removal, sources);
@@ -137,9 +148,56 @@ TEST(CliStreamTest, BlocksReadsAndThreadsNeverChangeTheResult)
                 for (unsigned workers : {0U, 3U}) {
                     SCOPED_TRACE(testing::PrintToString(removal) + " " + testing::PrintToString(sources));
                     const std::size_t chunk = 1 + round % 5;
-                    const SiftedStrings sifted = SiftStrings(removal, sources, rule, blockBytes, workers, chunk);
+                    const bool pausing = round % 2 == 1;
+                    const SiftedStrings sifted
+                        = SiftStrings(removal, sources, rule, blockBytes, workers, chunk, pausing);
                     EXPECT_EQ(sifted.kept, expected.kept);
                     EXPECT_EQ(sifted.removed, expected.removed);
+                }
+            }
+        }
+    }
+}
+
+// The same for decoded sources: random texts in GB18030, UTF-16 and UTF-8, in the encoding
+// given or, for UTF-16 with a mark and UTF-8, decided as the bytes come, against the reference
+// on their UTF-8 forms (under the windows' rule with a box's breaks). A character cut between
+// reads, a break cut between blocks and the decision of a pipe that pauses never show.
+TEST(CliStreamTest, DecodedBlocksReadsAndThreadsNeverChangeTheResult)
+{
+    std::mt19937 random(20);
+    for (int round = 0; round < 80; ++round) {
+        const std::string removal = RandomText(random, CharacterPieces);
+        std::vector<std::string> texts(std::uniform_int_distribution<std::size_t>(1, 3)(random));
+        for (std::string &text : texts)
+            text = RandomText(random, CharacterPieces);
+        const std::size_t chunk = 1 + round % 5;
+        const bool pausing = round % 2 == 1;
+        const unsigned workers = round / 2 % 2 == 0 ? 0 : 3;
+        for (const Encoding encoding : {Encoding::Gb18030, Encoding::Utf16LE, Encoding::Utf8}) {
+            const bool decidable = encoding != Encoding::Gb18030;
+            std::vector<std::string> files;
+            for (const std::string &text : texts)
+                files.push_back(IconvBytes(encoding == Encoding::Utf16LE ? "\uFEFF" + text : text, encoding));
+            for (const LineRule rule : {LineRule::Lf, LineRule::CrLf}) {
+                std::vector<std::string> boxed;
+                for (const std::string &text : texts)
+                    boxed.push_back(WithBoxBreaks(text));
+                const ReferenceOutput expected = rule == LineRule::Lf
+                                                     ? ReferenceLfRule(removal, texts, true)
+                                                     : ReferenceWindowRule(WithBoxBreaks(removal), boxed);
+                const std::string removalText = rule == LineRule::Lf ? removal : WithBoxBreaks(removal);
+                for (const std::optional<Encoding> given : {std::optional(encoding), std::optional<Encoding>()}) {
+                    if (!given && !decidable)
+                        continue;
+                    for (std::size_t blockBytes : {1, 3, 64}) {
+                        SCOPED_TRACE(testing::PrintToString(removal) + " " + testing::PrintToString(texts) + " in "
+                                     + std::string(EncodingName(encoding)));
+                        const SiftedStrings sifted
+                            = SiftDecodedStrings(removalText, files, given, rule, blockBytes, workers, chunk, pausing);
+                        EXPECT_EQ(sifted.kept, expected.kept);
+                        EXPECT_EQ(sifted.removed, expected.removed);
+                    }
                 }
             }
         }

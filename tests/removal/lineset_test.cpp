@@ -1,7 +1,11 @@
 #include "lineset.h"
 
+#include "addresslists.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,4 +102,75 @@ TEST(LineSetThreadsTest, ABuildOnSeveralThreadsHoldsTheSameLines)
         EXPECT_EQ(several.contains(line), i < 9000) << line;
         EXPECT_EQ(one.contains(line), i < 9000) << line;
     }
+}
+
+namespace {
+
+// What the lines cost a table of `slots` that places them by the unkeyed std::hash and probes
+// linearly: the slots that the insertions read, which are the slots that look-ups read later.
+std::size_t ProbesUnderStdHash(const std::vector<std::string> &lines, std::size_t slots)
+{
+    std::vector<bool> taken(slots);
+    std::size_t probes = 0;
+    for (const std::string &line : lines) {
+        std::size_t slot = std::hash<std::string_view>{}(line) & (slots - 1);
+        for (++probes; taken[slot]; ++probes)
+            slot = (slot + 1) & (slots - 1);
+        taken[slot] = true;
+    }
+    return probes;
+}
+
+std::size_t ProbesInSet(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    const LineSet set(text, LineRule::Lf);
+    std::size_t probes = 0;
+    for (const std::string &line : lines)
+        probes += set.probeLength(line);
+    return probes;
+}
+
+} // namespace
+
+// A list made against the unkeyed hash walks one run of thousands of slots for each line (as
+// a removal list of 300k such addresses made a run 850 times slower). The set's keyed hash
+// scatters the same list as it does random addresses: counted in slots read, not in time.
+TEST(LineSetHashTest, AListMadeToCollideCostsWhatARandomListCosts)
+{
+    constexpr std::size_t Lines = 4000;
+    constexpr std::size_t Slots = 8192; // the table of 4000 lines, at most two thirds full
+    const std::vector<std::string> random = RandomAddresses(Lines);
+    const std::vector<std::string> colliding = AddressesCollidingUnderStdHash(Lines, Slots, 16);
+
+    const std::size_t unkeyedRandom = ProbesUnderStdHash(random, Slots);
+    const std::size_t unkeyedColliding = ProbesUnderStdHash(colliding, Slots);
+    std::printf("slots read under std::hash: random %zu, made to collide %zu (%.0fx)\n", unkeyedRandom,
+                unkeyedColliding, double(unkeyedColliding) / double(unkeyedRandom));
+    ASSERT_GT(unkeyedColliding, 100 * unkeyedRandom) << "the list does not collide under std::hash";
+
+    const std::size_t keyedRandom = ProbesInSet(random);
+    const std::size_t keyedColliding = ProbesInSet(colliding);
+    std::printf("slots read in the set: random %zu, made to collide %zu\n", keyedRandom, keyedColliding);
+    EXPECT_LT(keyedColliding, keyedRandom + keyedRandom / 2);
+}
+
+// The key changes where lines go, never which lines are members.
+TEST(LineSetHashTest, SetsOfDifferentKeysGiveTheSameAnswers)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "line " + std::to_string(i % 2000) + "\n";
+    const LineSet first(text, LineRule::Lf, 1, LineSet::DefaultOffsetBits, LineHash({1, 2}));
+    const LineSet second(text, LineRule::Lf, 3, LineSet::DefaultOffsetBits, LineHash({0x9e3779b97f4a7c15, 3}));
+    std::size_t sameProbes = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        EXPECT_EQ(first.contains(line), i < 2000) << line;
+        EXPECT_EQ(second.contains(line), i < 2000) << line;
+        sameProbes += first.probeLength(line) == second.probeLength(line) ? 1 : 0;
+    }
+    EXPECT_LT(sameProbes, 4000U) << "the two keys placed every line alike";
 }

@@ -14,9 +14,9 @@ struct Line
     std::string lineBreak;
 };
 
-std::vector<Line> LfLines(std::string text)
+std::vector<Line> LfLines(std::string text, bool decoded)
 {
-    if (text.starts_with(Mark))
+    if (!decoded && text.starts_with(Mark))
         text.erase(0, Mark.size());
     std::vector<Line> lines;
     Line line;
@@ -45,22 +45,22 @@ bool Contains(const std::vector<std::string> &lines, const std::string &line)
 
 } // namespace
 
-ReferenceOutput ReferenceLfRule(const std::string &removal, const std::vector<std::string> &sources)
+ReferenceOutput ReferenceLfRule(const std::string &removal, const std::vector<std::string> &sources, bool decoded)
 {
     std::vector<std::string> removalLines;
-    for (const Line &line : LfLines(removal))
+    for (const Line &line : LfLines(removal, decoded))
         removalLines.push_back(line.content);
 
     std::vector<Line> lines;
     for (const std::string &source : sources) {
-        const std::vector<Line> own = LfLines(source);
+        const std::vector<Line> own = LfLines(source, decoded);
         if (!own.empty() && !lines.empty() && lines.back().lineBreak.empty())
             lines.back().lineBreak = lines.back().content.ends_with('\r') ? "\r\n" : "\n";
         lines.insert(lines.end(), own.begin(), own.end());
     }
 
     ReferenceOutput output;
-    if (!sources.empty() && sources.front().starts_with(Mark))
+    if (!decoded && !sources.empty() && sources.front().starts_with(Mark))
         output = {Mark, Mark};
     for (const Line &line : lines)
         (Contains(removalLines, line.content) ? output.removed : output.kept) += line.content + line.lineBreak;
@@ -87,4 +87,19 @@ ReferenceOutput ReferenceWindowRule(const std::string &removal, const std::vecto
         (Contains(removalLines, lines[i]) ? output.removed : output.kept)
             += lines[i] + (i + 1 == lines.size() ? "" : "\r\n");
     return output;
+}
+
+std::string WithBoxBreaks(const std::string &text)
+{
+    std::string boxed;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            boxed += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            boxed += text[i];
+        }
+    }
+    return boxed;
 }

@@ -7,13 +7,15 @@
 #include <cstring>
 #include <string>
 
-// A source of a string that gives at most `chunk` bytes a read, as a pipe may.
+// A source of a string that gives at most `chunk` bytes a read, as a pipe may; a `pausing`
+// one has nothing more ready after each read, as a pipe that lines trickle through.
 class StringSource final : public ByteSource
 {
 public:
-    StringSource(std::string bytes, std::size_t chunk)
+    StringSource(std::string bytes, std::size_t chunk, bool pausing = false)
         : m_bytes(std::move(bytes))
         , m_chunk(chunk)
+        , m_pausing(pausing)
     {
     }
 
@@ -25,9 +27,12 @@ public:
         return count;
     }
 
+    bool moreReady() const override { return !m_pausing; }
+
 private:
     std::string m_bytes;
     std::size_t m_chunk;
+    bool m_pausing;
     std::size_t m_read = 0;
 };
 

@@ -1,27 +1,16 @@
 #include "chineseinterface.h"
+#include "pageload.h"
 #include "pagescript.h"
 #include "testserver.h"
 #include "webenginetest.h"
 #include "webpane.h"
 
-#include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool LoadAndWait(WebPane &pane, const QString &address)
-{
-    QSignalSpy finished(&pane.view(), &QWebEngineView::loadFinished);
-    pane.loadPage(address);
-    return finished.wait(60000);
-}
-
-} // namespace
 
 // The browser engine in the full edition's pane, on a desktop whose language is English: its
 // menus, the language that pages are asked in, and the engine's own pages are Chinese.
@@ -68,13 +57,13 @@ void EngineLanguageTest::pagesAreAskedForInChinese()
 {
     TestServer server;
     server.setPage(u"/"_s, "<!doctype html><title>page</title>page");
-    QVERIFY(LoadAndWait(*m_pane, server.address(u"/"_s)));
+    LoadAndWait(*m_pane, server.address(u"/"_s));
     QCOMPARE(Evaluate(*m_pane, u"navigator.languages.join(',')"_s).toString(), u"zh-CN,zh"_s);
 }
 
 void EngineLanguageTest::enginesOwnPagesAreChinese()
 {
-    QVERIFY(LoadAndWait(*m_pane, UnreachableAddress()));
+    LoadAndWait(*m_pane, UnreachableAddress(), false);
     const QString shown = Evaluate(*m_pane, u"document.body ? document.body.innerText : ''"_s).toString();
     QVERIFY2(shown.contains(u"无法访问此网站"_s), qPrintable(shown));
 }

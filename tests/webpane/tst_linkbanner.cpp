@@ -1,4 +1,5 @@
 #include "linkbanner.h"
+#include "panecontrols.h"
 #include "recordingbrowser.h"
 
 #include <QApplication>
@@ -16,13 +17,13 @@ namespace {
 const QString Address = u"https://www.quorvane.example/"_s;
 const QString Caption = u"Quorvane 官方网站 联系电话 010-5550-0199"_s;
 
-// A top-level window holding one banner at the full edition's place and size.
+// A top-level window holding one banner of a maker's site at the full edition's place and size.
 class Host
 {
 public:
     explicit Host(const QString &caption, int width = 456)
         : m_window(std::make_unique<QWidget>())
-        , m_banner(new LinkBanner(caption, Address, m_window.get()))
+        , m_banner(static_cast<LinkBanner *>(MakeLinkBannerFor(Address, caption, m_window.get())))
     {
         m_window->setFixedSize(width + 16, 48);
         m_banner->setGeometry(8, 8, width, 32);

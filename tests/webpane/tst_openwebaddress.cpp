@@ -1,9 +1,9 @@
 #include "browsercommand.h"
+#include "programprocess.h"
 #include "recordingbrowser.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,12 +46,8 @@ public:
         environment.insert(u"XDG_CONFIG_DIRS"_s, m_home.filePath(u"empty"_s));
         for (const QString &name : {u"BROWSER"_s, u"DEFAULT_BROWSER"_s, u"XDG_CURRENT_DESKTOP"_s, u"DESKTOP_SESSION"_s})
             environment.remove(name);
-        QProcess probe;
-        probe.setProcessEnvironment(environment);
-        probe.start(QString::fromUtf8(OPENWEBADDRESS_PROBE), {address});
-        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return probe.exitCode();
+        ProgramProcess probe(QString::fromUtf8(OPENWEBADDRESS_PROBE), {address}, environment);
+        return probe.ended(60000) ? probe.exitStatus() : -1;
     }
 
 private:

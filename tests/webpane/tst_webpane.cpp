@@ -1,6 +1,8 @@
 #include "fullwebwindow.h"
+#include "linkbanner.h"
 #include "makersite.h"
 #include "numberedlines.h"
+#include "pageload.h"
 #include "pagescript.h"
 #include "platformkeys.h"
 #include "testserver.h"
@@ -36,14 +38,6 @@ bool FocusIsInside(const QWidget &widget)
 QString ActiveElement(WebPane &pane)
 {
     return Evaluate(pane, u"document.activeElement ? document.activeElement.id : ''"_s).toString();
-}
-
-void LoadAndWait(WebPane &pane, const QString &address, bool expectedOk = true)
-{
-    QSignalSpy finished(&pane.view(), &QWebEngineView::loadFinished);
-    pane.loadPage(address);
-    QVERIFY(finished.wait(60000));
-    QCOMPARE(finished.last().first().toBool(), expectedOk);
 }
 
 // The menu that comes up for a right click at this place of the page; nullptr for none. Just
@@ -91,8 +85,8 @@ const QByteArray LinksPage = "<!doctype html><title>links</title>"
 } // namespace
 
 // The full edition's window with its real web pane: the start page load at creation, pages
-// from a server on 127.0.0.1 or from nowhere, and the keyboard around and inside the page. The
-// suite has no network beyond loopback.
+// from a server on 127.0.0.1 or from nowhere, the keyboard around and inside the page, and the
+// pane's focus mark. The suite has no network beyond loopback.
 class WebPaneTest : public QObject
 {
     Q_OBJECT
@@ -101,6 +95,7 @@ private slots:
     void createdHandlerRunsOnceBeforeTheWindowIsShown();
     void paneIsFramedByOnePixelLine();
     void paneShowsTheProgramsOwnPageAtStart();
+    void bannerWithoutAMakersSiteBringsTheOwnPageBack();
     void loadPageReturnsBeforeThePageArrives();
     void windowWorksWithoutAServer();
     void pageAsksForANewWindowInVain();
@@ -109,6 +104,8 @@ private slots:
     void backtabFromSourceEntersThePane();
     void tabInsideThePageMovesAmongItsLinks();
     void startClickedLeavesThePageWithoutTheFocus();
+    void focusedPaneShowsItsMark();
+    void f5InThePaneReloadsThePageAndCtrlEnterStartsARun();
 };
 
 void WebPaneTest::createdHandlerRunsOnceBeforeTheWindowIsShown()
@@ -171,6 +168,8 @@ void WebPaneTest::paneShowsTheProgramsOwnPageAtStart()
     QTRY_COMPARE_WITH_TIMEOUT(pane.view().title(), u"文本行剔除 V3 使用说明"_s, 60000);
     // The page is whole in itself: it fetched nothing else.
     QCOMPARE(Evaluate(pane, u"performance.getEntriesByType('resource').length"_s).toInt(), 0);
+    // A page for the user, finished: nothing in it is left for whoever builds the program to fill.
+    QVERIFY(!Evaluate(pane, u"document.body.innerText"_s).toString().contains(u'〔'));
 
     // On the screen: the page's blue title band across the top, lettered in white; the page's
     // scroll bar stands at the right.
@@ -185,6 +184,27 @@ void WebPaneTest::paneShowsTheProgramsOwnPageAtStart()
     QVERIFY2(lettering > 50, qPrintable(u"%1 white pixels in the band"_s.arg(lettering)));
 
     VerifyRunWithoutMessage(window);
+}
+
+// With no site of the maker's to open, the banner leads to the program's own page, which a
+// press brings back to the pane from wherever the user has taken it.
+void WebPaneTest::bannerWithoutAMakersSiteBringsTheOwnPageBack()
+{
+    if (!LinkAddress().isEmpty())
+        QSKIP("this build's banner opens the maker's site");
+    TestServer server;
+    server.setPage(u"/"_s, "<!doctype html><title>elsewhere</title><p>dropped here");
+    TestWindow window(FullWindowWithWebPane());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/"_s));
+    QCOMPARE(pane.view().title(), u"elsewhere"_s);
+
+    auto &banner = *window.window().control<LinkBanner>(u"超级链接框1"_s);
+    QVERIFY2(banner.caption().contains(u"使用说明"_s), qPrintable(banner.caption()));
+    QTest::mouseClick(window.window().windowHandle(), Qt::LeftButton, {},
+                      banner.mapTo(&window.window(), banner.rect().center()));
+    QTRY_COMPARE_WITH_TIMEOUT(pane.view().title(), u"文本行剔除 V3 使用说明"_s, 60000);
+    QCOMPARE(pane.view().url(), QUrl(OwnStartPageAddress()));
 }
 
 void WebPaneTest::loadPageReturnsBeforeThePageArrives()
@@ -350,6 +370,73 @@ void WebPaneTest::startClickedLeavesThePageWithoutTheFocus()
     QTRY_VERIFY_WITH_TIMEOUT(window.start().isEnabled(), 60000);
     QCOMPARE(QApplication::focusWidget(), &window.start());
     QCOMPARE(ActiveElement(pane), QString());
+}
+
+void WebPaneTest::focusedPaneShowsItsMark()
+{
+    TestServer server;
+    server.setPage(u"/"_s, "<!doctype html><title>white</title><body style='background:#fff'>");
+    TestWindow window(FullWindowWithWebPane());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/"_s));
+    WaitUntilActive(window);
+    const QRect place = pane.geometry();
+    const QRect page = QRect(QPoint(0, 0), place.size()).adjusted(2, 2, -2, -2);
+    const QRect view = pane.view().geometry();
+    window.start().setFocus();
+    const QImage before = window.shown(place);
+
+    // Two pixels all round in the highlight colour: the pane's line and the page's outermost
+    // pixel. Nothing moves: the rest of the page shows as it did.
+    const QColor highlight = pane.palette().color(QPalette::Active, QPalette::Highlight);
+    const auto marked = [&] {
+        const QImage shown = window.shown(place);
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!page.contains(x, y) && shown.pixelColor(x, y) != highlight)
+                    return false;
+            }
+        }
+        return shown.copy(page) == before.copy(page);
+    };
+    Key(window.window(), Qt::Key_Tab);
+    QTRY_VERIFY(FocusIsInside(pane));
+    QTRY_VERIFY(marked());
+    QCOMPARE(pane.view().geometry(), view);
+
+    // The page has nothing to take the focus: the next Tab leaves it, and the mark goes.
+    Key(window.window(), Qt::Key_Tab);
+    QTRY_VERIFY(window.box(Box::Source).hasFocus());
+    QTRY_COMPARE(window.shown(place), before);
+}
+
+// F5 is the page's, as in a browser, and never reaches the window; Ctrl+Enter starts a run from
+// the page as from anywhere else in the window.
+void WebPaneTest::f5InThePaneReloadsThePageAndCtrlEnterStartsARun()
+{
+    TestServer server;
+    server.setPage(u"/"_s, LinksPage);
+    TestWindow window(FullWindowWithWebPane());
+    WebPane &pane = PaneOf(window);
+    LoadAndWait(pane, server.address(u"/"_s));
+    WaitUntilActive(window);
+    window.setText(Box::Source, "a\r\nb");
+    window.setText(Box::Removal, "b");
+    QSignalSpy clicks(&window.start(), &QPushButton::clicked);
+    window.start().setFocus();
+    Key(window.window(), Qt::Key_Tab);
+    QTRY_VERIFY(FocusIsInside(pane));
+
+    // The document is new after a reload: what a script left on the old one is gone.
+    QCOMPARE(Evaluate(pane, u"window.before = 1"_s).toInt(), 1);
+    Key(window.window(), Qt::Key_F5);
+    QTRY_COMPARE(Evaluate(pane, u"typeof window.before"_s).toString(), u"undefined"_s);
+    QCOMPARE(clicks.count(), 0);
+
+    QTRY_VERIFY(FocusIsInside(pane));
+    Key(window.window(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(clicks.count(), 1);
+    QTRY_COMPARE(window.textOf(Box::Result), "a\r\n");
 }
 
 LINESIFT_WEBENGINE_TEST_MAIN(WebPaneTest)

@@ -1,0 +1,59 @@
+#include "boxdocument.h"
+
+#include <algorithm>
+
+void BoxDocument::replace(std::size_t from, std::size_t to, std::string_view text, EditHistory::Kind kind)
+{
+    if (from == to && text.empty())
+        return;
+    const TextBuffer::Span removed = m_text.span(from, to);
+    m_text.remove(from, to);
+    m_text.insert(from, text);
+    m_history.record(from, removed, text.size(), text.ends_with("\r\n"), kind);
+    changed({from, to - from, text.size()});
+}
+
+void BoxDocument::append(std::string_view text)
+{
+    if (text.empty())
+        return;
+    const std::size_t at = m_text.size();
+    m_text.insert(at, text);
+    m_history.stopMerging();
+    changed({at, 0, text.size()});
+}
+
+void BoxDocument::clear()
+{
+    const std::size_t size = m_text.size();
+    m_text.remove(0, size);
+    m_history.clear();
+    if (size > 0)
+        changed({0, size, 0});
+}
+
+std::size_t BoxDocument::undo()
+{
+    return m_history.undo(m_text, [this](const TextChange &change) { changed(change); });
+}
+
+std::size_t BoxDocument::redo()
+{
+    return m_history.redo(m_text, [this](const TextChange &change) { changed(change); });
+}
+
+std::size_t BoxDocument::boundaryAtOrBefore(std::size_t offset) const
+{
+    offset = std::min(offset, m_text.size());
+    while (offset > 0 && offset < m_text.size() && (static_cast<unsigned char>(m_text.at(offset)) & 0xC0) == 0x80)
+        --offset;
+    if (offset > 0 && offset < m_text.size() && m_text.at(offset) == '\n' && m_text.at(offset - 1) == '\r')
+        --offset;
+    return offset;
+}
+
+void BoxDocument::changed(const TextChange &change)
+{
+    if (m_listener)
+        m_listener(change);
+}

@@ -1,0 +1,276 @@
+#include "programprocess.h"
+#include "testeditions.h"
+#include "windowplace.h"
+#include "xclient.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a Wayland compositor was told of one top-level window: the last limits of its size.
+struct SizeLimits
+{
+    QSize minimum;
+    QSize maximum;
+};
+
+// Debian's weston as the test's own Wayland desktop: its headless backend, none of the user's
+// configuration, and its debug protocol on, through which weston-debug reads what weston shows
+// (its scene graph) and what its clients asked of it (every request, logged from before the
+// program starts).
+class Weston
+{
+public:
+    Weston()
+    {
+        if (!m_runtime.isValid())
+            return;
+        m_weston = std::make_unique<ProgramProcess>(
+            u"weston"_s,
+            QStringList{u"--backend=headless-backend.so"_s, u"--use-pixman"_s, u"--width=1280"_s, u"--height=1024"_s,
+                        u"--no-config"_s, u"--idle-time=0"_s, u"--debug"_s, u"--socket="_s + SocketName,
+                        u"--log="_s + m_runtime.filePath(u"weston.log"_s)},
+            clientEnvironment(TestEnvironment()));
+        if (!QTest::qWaitFor([this] { return QFile::exists(m_runtime.filePath(SocketName)); }, 30000)) {
+            m_failure = u"no socket"_s;
+            return;
+        }
+        // The log has its first lines, weston-debug's own requests, once it is subscribed. The
+        // socket's file is there from its bind, a moment before weston listens on it: a client
+        // that comes in between is turned away, and weston-debug then ends, to be started again.
+        m_serves = QTest::qWaitFor(
+            [this] {
+                if (QFile(protocolPath()).size() > 0)
+                    return true;
+                if (!m_protocolLog || !m_protocolLog->running())
+                    m_protocolLog = std::make_unique<ProgramProcess>(u"weston-debug"_s,
+                                                                     QStringList{u"-o"_s, protocolPath(), u"proto"_s},
+                                                                     clientEnvironment(TestEnvironment()));
+                return false;
+            },
+            30000);
+        if (!m_serves)
+            m_failure = u"weston-debug %1: %2"_s.arg(m_protocolLog->running() ? u"running"_s : u"ended"_s,
+                                                     m_protocolLog->errors());
+    }
+
+    // False when weston did not come up: why() says what went wrong.
+    bool serves() const { return m_serves; }
+    QString why() const
+    {
+        QFile log(m_runtime.filePath(u"weston.log"_s));
+        const QString weston = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        return m_failure + u"; weston "_s + (m_weston && m_weston->running() ? u"running"_s : u"ended"_s)
+               + u", its log ends: "_s + weston.right(600);
+    }
+
+    // The environment of a client of this compositor on a Wayland desktop.
+    QProcessEnvironment clientEnvironment(QProcessEnvironment environment) const
+    {
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
+        environment.insert(u"WAYLAND_DISPLAY"_s, SocketName);
+        environment.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
+        return environment;
+    }
+
+    // Where weston shows the top-level window of this process with this title, its frame
+    // included; nullopt while it shows none.
+    std::optional<QRect> toplevelOf(qint64 pid, const QString &title) const
+    {
+        // "View 0 (role xdg_toplevel, PID 6469, surface ID 7, top-level window 'Linesift' of
+        // Linesift, 0x55868939e3d0):" and on the next line "position: (431, 669) -> (814, 971)".
+        static const QRegularExpression view(
+            u"View \\d+ \\(role xdg_toplevel, PID (\\d+), [^\\n]*top-level window '([^']*)'[^\\n]*\\n"
+            "\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"_s);
+        for (const QRegularExpressionMatch &match : view.globalMatch(sceneGraph())) {
+            if (match.captured(1).toLongLong() == pid && match.captured(2) == title) {
+                const QPoint from(match.captured(3).toInt(), match.captured(4).toInt());
+                const QPoint to(match.captured(5).toInt(), match.captured(6).toInt());
+                return QRect(from, QSize(to.x() - from.x(), to.y() - from.y()));
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The limits of its size that the client of a top-level window with this title gave last.
+    SizeLimits sizeLimitsOf(const QString &title) const
+    {
+        QFile file(protocolPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        // "client 0x5576101bff20 rq xdg_toplevel@14.set_max_size(383, 302)"
+        static const QRegularExpression request(
+            u"client (0x[0-9a-f]+) rq xdg_toplevel@(\\d+)\\.(set_title|set_min_size|set_max_size)\\((.*)\\)"_s);
+        static const QRegularExpression size(u"(\\d+), (\\d+)"_s);
+        std::map<QString, std::pair<QString, SizeLimits>> toplevels; // by client and object
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const QRegularExpressionMatch match = request.match(line);
+            if (!match.hasMatch())
+                continue;
+            auto &[shownTitle, limits] = toplevels[match.captured(1) + u'@' + match.captured(2)];
+            const QRegularExpressionMatch figures = size.match(match.captured(4));
+            const QSize given(figures.captured(1).toInt(), figures.captured(2).toInt());
+            if (match.captured(3) == u"set_title"_s)
+                shownTitle = match.captured(4);
+            else if (match.captured(3) == u"set_min_size"_s)
+                limits.minimum = given;
+            else
+                limits.maximum = given;
+        }
+        for (const auto &[object, toplevel] : toplevels) {
+            if (toplevel.first == u'"' + title + u'"')
+                return toplevel.second;
+        }
+        return {};
+    }
+
+private:
+    static inline const QString SocketName = u"linesift-test"_s;
+
+    QString protocolPath() const { return m_runtime.filePath(u"protocol.log"_s); }
+
+    QString sceneGraph() const
+    {
+        QProcess debug;
+        debug.setProcessEnvironment(clientEnvironment(TestEnvironment()));
+        debug.start(u"weston-debug"_s, {u"scene-graph"_s});
+        debug.waitForFinished(10000);
+        return QString::fromUtf8(debug.readAllStandardOutput());
+    }
+
+    // Its own XDG_RUNTIME_DIR, made private to the user as Wayland asks.
+    QTemporaryDir m_runtime;
+    std::unique_ptr<ProgramProcess> m_weston;
+    std::unique_ptr<ProgramProcess> m_protocolLog;
+    bool m_serves = false;
+    QString m_failure;
+};
+
+// The program's environment on a Wayland desktop: the user has chosen no platform unless a row
+// says so, and DISPLAY names the test's X server, nothing, or a display where no server runs.
+QProcessEnvironment DesktopEnvironment(const Weston &weston, const QString &display, const QString &platform)
+{
+    QProcessEnvironment environment = weston.clientEnvironment(TestEnvironment());
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    if (!platform.isEmpty())
+        environment.insert(u"QT_QPA_PLATFORM"_s, platform);
+    if (display == u"none"_s)
+        environment.remove(u"DISPLAY"_s);
+    else if (display == u"nothing there"_s)
+        environment.insert(u"DISPLAY"_s, u":4999"_s);
+    return environment;
+}
+
+} // namespace
+
+// The programs on a Wayland desktop, with a compositor really running: where an X server
+// answers (XWayland on such a desktop) the window, and the fatal-error box of a process of its
+// own, go to it and are placed and framed by its window manager; without one, or when the user
+// asks for Wayland, the window is a Wayland client of the compositor, at its fixed size.
+class WaylandDesktopTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowGoesToTheXServerWhenOneAnswers_data();
+    void windowGoesToTheXServerWhenOneAnswers();
+    void windowIsAWaylandClientOtherwise_data();
+    void windowIsAWaylandClientOtherwise();
+    void fatalBoxOfAnotherProcessGoesWhereTheWindowIs();
+};
+
+void WaylandDesktopTest::windowGoesToTheXServerWhenOneAnswers_data()
+{
+    AddEditionRows();
+}
+
+void WaylandDesktopTest::windowGoesToTheXServerWhenOneAnswers()
+{
+    QFETCH(Edition, edition);
+    Weston weston;
+    QVERIFY2(weston.serves(), qPrintable(weston.why()));
+    ProgramProcess program(edition.path, {}, DesktopEnvironment(weston, u"x server"_s, QString()));
+    const QString window = WaitForWindow(edition.caption);
+    QVERIFY2(!window.isEmpty(), qPrintable(program.errors()));
+
+    // Framed by openbox, with a title bar, and centred on the X server's screen.
+    const QList<uint> frame = Numbers(WindowProperty(window, u"_NET_FRAME_EXTENTS"_s));
+    QCOMPARE(frame.size(), 4);
+    QVERIFY(frame[2] > 0);
+    QTRY_COMPARE(OuterGeometry(window), QRect(CentredPlace(ScreenGeometry(), edition.outer), edition.outer));
+    // A process has one platform: on the X server, it is no client of the compositor.
+    QVERIFY(!weston.toplevelOf(program.pid(), edition.caption));
+}
+
+void WaylandDesktopTest::windowIsAWaylandClientOtherwise_data()
+{
+    QTest::addColumn<Edition>("edition");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty for none
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::addRow("plain, no DISPLAY") << PlainEdition() << u"none"_s << QString() << QStringList();
+    QTest::addRow("full, no DISPLAY") << FullEdition() << u"none"_s << QString() << QStringList();
+    QTest::addRow("DISPLAY with no server") << PlainEdition() << u"nothing there"_s << QString() << QStringList();
+    QTest::addRow("the user's QT_QPA_PLATFORM") << PlainEdition() << u"x server"_s << u"wayland"_s << QStringList();
+    QTest::addRow("the user's -platform")
+        << PlainEdition() << u"x server"_s << QString() << QStringList{u"-platform"_s, u"wayland"_s};
+    QTest::addRow("the user's --platform")
+        << PlainEdition() << u"x server"_s << QString() << QStringList{u"--platform"_s, u"wayland"_s};
+}
+
+void WaylandDesktopTest::windowIsAWaylandClientOtherwise()
+{
+    QFETCH(Edition, edition);
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    Weston weston;
+    QVERIFY2(weston.serves(), qPrintable(weston.why()));
+    ProgramProcess program(edition.path, arguments, DesktopEnvironment(weston, display, platform));
+
+    // The compositor places it; its size, Qt's title bar and frame included, is the window's
+    // outer size, and the compositor was told that it is fixed.
+    std::optional<QRect> shown;
+    QVERIFY2(
+        QTest::qWaitFor([&] { return (shown = weston.toplevelOf(program.pid(), edition.caption)).has_value(); }, 60000),
+        qPrintable(program.errors()));
+    QCOMPARE(shown->size(), edition.outer);
+    const SizeLimits limits = weston.sizeLimitsOf(edition.caption);
+    QVERIFY(!limits.minimum.isEmpty());
+    QCOMPARE(limits.maximum, limits.minimum);
+    // Nothing of it on the X server, which answers all along.
+    QVERIFY(WaitForWindow(edition.caption, 0).isEmpty());
+}
+
+// The box that a process of its own shows when the UI thread cannot go on (the probe's request
+// fails again once the memory reserve is spent): on the X server, beside the main window.
+void WaylandDesktopTest::fatalBoxOfAnotherProcessGoesWhereTheWindowIs()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's allocator reports exhausted memory itself, before the program can");
+#endif
+    Weston weston;
+    QVERIFY2(weston.serves(), qPrintable(weston.why()));
+    ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {u"fail-twice-on-ui"_s},
+                           DesktopEnvironment(weston, u"x server"_s, QString()));
+    const QString box = WaitForWindow(u"LinesiftProbe"_s);
+    QVERIFY2(!box.isEmpty(), qPrintable(program.errors()));
+    QVERIFY(!WaitForWindow(u"ProbeWindow"_s, 0).isEmpty());
+    CloseWindow(box);
+    QVERIFY(program.ended());
+    QCOMPARE(program.exitStatus(), 255);
+}
+
+QTEST_MAIN(WaylandDesktopTest)
+#include "tst_waylanddesktop.moc"
