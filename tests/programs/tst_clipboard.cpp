@@ -200,7 +200,7 @@ void ClipboardTest::windowTurnsDuringABigPaste()
     QTimer turn;
     turn.setInterval(0);
     QObject::connect(&turn, &QTimer::timeout, &turn, [&] {
-        const qsizetype now = edit.document()->characterCount() - 1;
+        const auto now = qsizetype(edit.text().size());
         mostInATurn = std::max(mostInATurn, now - held);
         held = now;
         ++turns;
@@ -209,11 +209,11 @@ void ClipboardTest::windowTurnsDuringABigPaste()
     Key(window.window(), Qt::Key_V, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(HeldBy(edit).size(), Held(pasted).size(), LongWait);
     turn.stop();
-    qInfo("%d turns, at most %lld of %lld characters in one", turns, qint64(mostInATurn), qint64(pasted.size()));
+    qInfo("%d turns, at most %lld of %lld bytes in one", turns, qint64(mostInATurn), qint64(Held(pasted).size()));
     // A turn inserts what fits into about a frame's time: here some ten of the 256 steps, and
     // where a step takes longer, fewer. A window that took the paste in at once would show all
     // of it at one turn; a quarter would take a machine that inserts a step six times faster.
-    QVERIFY2(mostInATurn <= pasted.size() / 4, "a quarter of the paste or more went in at one turn");
+    QVERIFY2(mostInATurn <= qsizetype(Held(pasted).size()) / 4, "a quarter of the paste or more went in at one turn");
 }
 
 void ClipboardTest::typingDuringAPasteComesAfterIt()

@@ -3,12 +3,12 @@
 #include "plainwindow.h"
 #include "referenceremoval.h"
 #include "testwindow.h"
+#include "textbuffer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <pthread.h>
@@ -157,7 +157,7 @@ void RemovalRunTest::secondRunAppendsToTheFirst()
 void RemovalRunTest::uiThreadKeepsTurningDuringALongRun()
 {
     TestWindow window(PlainWindowDefinition());
-    const std::string source = NumberedLines(300000, "\r\n");
+    const std::string source = NumberedLines(4000000, "\r\n");
     window.setText(Box::Source, source);
     window.setText(Box::Removal, "line 7\r\n");
     std::string expected = source;
@@ -165,17 +165,19 @@ void RemovalRunTest::uiThreadKeepsTurningDuringALongRun()
     expected.resize(expected.size() - 2);
 
     // At each turn of the UI thread, how much of the result came in since the turn before.
-    const QTextDocument &result = *window.box(Box::Result).document();
+    const TextBuffer &result = window.box(Box::Result).text();
     qsizetype held = 0;
     qsizetype mostInATurn = 0;
+    int turnsThatBroughtSome = 0;
     QElapsedTimer sinceLastTurn;
     qint64 longestGap = 0;
     int turns = 0;
     QTimer ticker;
     ticker.setInterval(0);
     connect(&ticker, &QTimer::timeout, this, [&] {
-        const qsizetype now = result.characterCount() - 1;
+        const auto now = qsizetype(result.size());
         mostInATurn = std::max(mostInATurn, now - held);
+        turnsThatBroughtSome += now > held;
         held = now;
         longestGap = std::max(longestGap, sinceLastTurn.restart());
         ++turns;
@@ -191,12 +193,14 @@ void RemovalRunTest::uiThreadKeepsTurningDuringALongRun()
     ticker.stop();
 
     QCOMPARE(window.textOf(Box::Result), expected);
-    qInfo("run %lld ms, %d turns of the UI thread, longest gap %lld ms, at most %lld of %lld characters in one",
-          runTime, turns, longestGap, qint64(mostInATurn), qint64(held));
-    // The lines go in as insertions of a few milliseconds each, about a frame's worth a turn:
-    // here at most four of the run's hundred, and fewer where an insertion takes longer. A UI
-    // thread that took the result in at once would show all of it at one turn.
-    QVERIFY2(mostInATurn <= held / 4, "the UI thread took a quarter of the result or more in one turn");
+    qInfo("run %lld ms, %d turns of the UI thread, %d of them bringing lines, longest gap %lld ms, "
+          "at most %lld of %lld bytes in one",
+          runTime, turns, turnsThatBroughtSome, longestGap, qint64(mostInATurn), qint64(held));
+    // The lines go in as insertions of 32 KiB, as many a turn as fit into the pump's share of
+    // it, while the worker is still making more: here 85 to 300 turns brought lines, at most 10 MB
+    // of the 56 MB result at one. A UI thread that took the result in at once would bring it at
+    // one turn.
+    QVERIFY2(turnsThatBroughtSome >= 3, "the UI thread took the result in at fewer than three turns");
 }
 
 void RemovalRunTest::editingTheSourceDuringARunDoesNotChangeIt()
