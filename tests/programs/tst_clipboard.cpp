@@ -56,6 +56,10 @@ public:
             arguments << u"-target"_s << target;
         m_xclip.start(u"xclip"_s, arguments);
         m_xclip.write(bytes);
+        // All of it now: the wait below would hand over one pipe's worth in each of its turns,
+        // 18 s for 100 MB.
+        while (m_xclip.bytesToWrite() > 0 && m_xclip.waitForBytesWritten(30000)) {
+        }
         m_xclip.closeWriteChannel();
         m_owns = QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text(mode).toUtf8() == bytes; }, 30000);
     }
@@ -304,10 +308,13 @@ void ClipboardTest::closingDuringAPasteEndsWithExitZero_data()
 void ClipboardTest::closingDuringAPasteEndsWithExitZero()
 {
     QFETCH(Edition, edition);
-    // 13 M characters, seconds to paste, from another program that hands them over at once.
-    const ClipboardOwner owner(LinesForSteps(400).toUtf8());
-    QVERIFY(owner.owns());
+    // 100 MB, a second or more to paste, from another program that hands them over in pieces.
+    const QByteArray text = LinesForSteps(400).toUtf8();
     for (int round = 0; round < 3; ++round) {
+        // An owner of each round's own: xclip hands a text over in pieces to one program at a
+        // time, and waits for ever on one that went away before taking all of it.
+        const ClipboardOwner owner(text);
+        QVERIFY(owner.owns());
         PastedProgram pasted(edition);
         QVERIFY(!pasted.window.isEmpty());
         // The program has the text and is putting it in: its first lines show in 编辑框1 while
