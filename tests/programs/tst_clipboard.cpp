@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int LongWait = 120000; // ms: a big paste in a sanitizer build
+constexpr qint64 OneMiB = qint64{1024} * 1024;
 
 // Ctrl+V straight to the box: a key sent to the window also runs a turn of the event loop,
 // which would hide how much of a paste went in at once.
@@ -54,6 +56,10 @@ public:
             arguments << u"-target"_s << target;
         m_xclip.start(u"xclip"_s, arguments);
         m_xclip.write(bytes);
+        // All of it now: the wait below would hand over one pipe's worth in each of its turns,
+        // 18 s for 100 MB.
+        while (m_xclip.bytesToWrite() > 0 && m_xclip.waitForBytesWritten(30000)) {
+        }
         m_xclip.closeWriteChannel();
         m_owns = QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text(mode).toUtf8() == bytes; }, 30000);
     }
@@ -188,19 +194,30 @@ void ClipboardTest::windowTurnsDuringABigPaste()
     TestWindow window(PlainWindowDefinition());
     EditBox &edit = window.box(Box::Source);
     edit.setFocus();
-    const QString pasted = LinesForSteps(24);
+    const QString pasted = LinesForSteps(256);
     QGuiApplication::clipboard()->setText(pasted);
 
+    // At each turn of the event loop, how much went in since the turn before.
+    qsizetype held = 0;
+    qsizetype mostInATurn = 0;
     int turns = 0;
     QTimer turn;
     turn.setInterval(0);
-    QObject::connect(&turn, &QTimer::timeout, &turn, [&] { ++turns; });
+    QObject::connect(&turn, &QTimer::timeout, &turn, [&] {
+        const auto now = qsizetype(edit.text().size());
+        mostInATurn = std::max(mostInATurn, now - held);
+        held = now;
+        ++turns;
+    });
     turn.start();
     Key(window.window(), Qt::Key_V, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(HeldBy(edit).size(), Held(pasted).size(), LongWait);
     turn.stop();
-    // A turn inserts what fits into about a frame's time, several steps at native speed.
-    QVERIFY2(turns >= 2, qPrintable(u"%1 turns"_s.arg(turns)));
+    qInfo("%d turns, at most %lld of %lld bytes in one", turns, qint64(mostInATurn), qint64(Held(pasted).size()));
+    // A turn inserts what fits into about a frame's time: here some ten of the 256 steps, and
+    // where a step takes longer, fewer. A window that took the paste in at once would show all
+    // of it at one turn; a quarter would take a machine that inserts a step six times faster.
+    QVERIFY2(mostInATurn <= qsizetype(Held(pasted).size()) / 4, "a quarter of the paste or more went in at one turn");
 }
 
 void ClipboardTest::typingDuringAPasteComesAfterIt()
@@ -291,14 +308,22 @@ void ClipboardTest::closingDuringAPasteEndsWithExitZero_data()
 void ClipboardTest::closingDuringAPasteEndsWithExitZero()
 {
     QFETCH(Edition, edition);
-    // 13 M characters, seconds to paste, from another program that hands them over at once.
-    const ClipboardOwner owner(LinesForSteps(400).toUtf8());
-    QVERIFY(owner.owns());
+    // 100 MB, a second or more to paste, from another program that hands them over in pieces.
+    const QByteArray text = LinesForSteps(400).toUtf8();
     for (int round = 0; round < 3; ++round) {
+        // An owner of each round's own: xclip hands a text over in pieces to one program at a
+        // time, and waits for ever on one that went away before taking all of it.
+        const ClipboardOwner owner(text);
+        QVERIFY(owner.owns());
         PastedProgram pasted(edition);
         QVERIFY(!pasted.window.isEmpty());
-        // The program has the text and is putting it in.
-        QTest::qWait(300);
+        // The program has the text and is putting it in: its first lines show in 编辑框1 while
+        // the box still takes in more, the program's memory growing with it.
+        const QRect firstLines = TopLinesOf(Box::Source);
+        QVERIFY(DarkensWithin(pasted.window, firstLines, 0, LongWait));
+        const qint64 shown = pasted.program.residentBytes();
+        QVERIFY2(QTest::qWaitFor([&] { return pasted.program.residentBytes() > shown + OneMiB; }, LongWait),
+                 qPrintable(u"round %1: the paste was all in once it showed"_s.arg(round)));
         CloseWindow(pasted.window);
         QVERIFY2(pasted.program.ended(), qPrintable(u"round %1: %2"_s.arg(round).arg(pasted.program.errors())));
         QCOMPARE(pasted.program.exitStatus(), 0);

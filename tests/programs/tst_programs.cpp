@@ -4,11 +4,15 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QRegularExpression>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +32,77 @@ bool TypingShows(const QString &window)
     return DarkensWithin(window, typedLines, before, 20000);
 }
 
+// A fatal box as the programs make one, made here with this message and laid out as it is
+// shown, though not on the screen: its size, the row of its text from where the text begins
+// to the box's right edge, where the text's first `upTo` characters end in that row, and the
+// row's pixels.
+struct BoxText
+{
+    QSize size;
+    QRect row;
+    int end = 0;
+    QImage pixels;
+};
+
+BoxText FatalBoxText(const QString &message, qsizetype upTo)
+{
+    QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok);
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.show();
+    const QLabel &label = *box.findChild<QLabel *>(u"qt_msgbox_label"_s);
+    const QPoint origin = label.mapTo(&box, QPoint());
+    const QRect row(origin, QSize(box.width() - origin.x(), label.height()));
+    const int end = label.contentsRect().left() + label.fontMetrics().horizontalAdvance(message.left(upTo));
+    return {box.size(), row, end, box.grab(row).toImage().convertToFormat(QImage::Format_RGB32)};
+}
+
+// Whether the box, a window of another program, shows in its text's row the pixels of `text`
+// up to the end of its characters, a column short of it, where the next may begin; or, `all`,
+// whether it is the same box with the same row, and so the same text.
+bool BoxShows(const QString &box, const BoxText &text, bool all)
+{
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(box.toULongLong())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    if (all)
+        return shown.size() == text.size && shown.copy(text.row) == text.pixels;
+    const QRect start(text.row.topLeft(), QSize(text.end - 1, text.row.height()));
+    return shown.copy(start) == text.pixels.copy(0, 0, start.width(), start.height());
+}
+
+// The message that a box of another program shows, read from the screen: the box draws its
+// text in the pixels that a box made here draws for the same message. In the pattern, %1
+// stands for a number, which is read a digit at a time: each is the digit whose message draws
+// the same pixels up to it. Empty when the box shows no message of the pattern.
+QString ShownMessage(const QString &box, const QString &pattern)
+{
+    if (!pattern.contains(u"%1"_s)) {
+        const BoxText text = FatalBoxText(pattern, pattern.size());
+        return QTest::qWaitFor([&] { return BoxShows(box, text, true); }, 30000) ? pattern : QString();
+    }
+    const QString before = pattern.section(u"%1"_s, 0, 0);
+    const QString after = pattern.section(u"%1"_s, 1);
+    // The box is ready to read once its text up to the number has been drawn.
+    const BoxText ready = FatalBoxText(before + u'0' + after, before.size());
+    if (!QTest::qWaitFor([&] { return BoxShows(box, ready, false); }, 30000))
+        return QString();
+    QString digits;
+    while (digits.size() < 20) {
+        if (!digits.isEmpty() && BoxShows(box, FatalBoxText(before + digits + after, 0), true))
+            return before + digits + after;
+        const QString known = before + digits;
+        const auto shown
+            = [&](QChar digit) { return BoxShows(box, FatalBoxText(known + digit + after, known.size() + 1), false); };
+        const QString decimal = u"0123456789"_s;
+        const auto digit = std::find_if(decimal.begin(), decimal.end(), shown);
+        if (digit == decimal.end())
+            return QString();
+        digits += *digit;
+    }
+    return QString();
+}
+
 } // namespace
 
 // The programs as a user meets them: started, closed through the window manager, and their
@@ -37,6 +112,7 @@ class ProgramsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void closingEndsWithExitZero_data();
     void closingEndsWithExitZero();
     void fatalErrorShowsABoxAndExits255_data();
@@ -52,6 +128,14 @@ private slots:
     void fatalReportGetsPastAFullStandardError();
     void memoryRunningOutUnderALimitIsFatal();
 };
+
+void ProgramsTest::initTestCase()
+{
+    // The first message box made here starts a thread of Qt's for D-Bus, which stays: it must
+    // start before this process starts any program, as ThreadSanitizer stops a process that
+    // starts a thread after it has forked.
+    FatalBoxText(QString(), 0);
+}
 
 void ProgramsTest::closingEndsWithExitZero_data()
 {
@@ -78,7 +162,7 @@ void ProgramsTest::fatalErrorShowsABoxAndExits255_data()
     QTest::addColumn<QString>("boxTitle");
     QTest::addColumn<QString>("windowTitle");
     QTest::addColumn<bool>("windowStays"); // the main window stays up and usable beside the box
-    QTest::addColumn<QString>("message");  // a pattern for the box's text on standard error
+    QTest::addColumn<QString>("message");  // the box's text, %1 where a number stands
 
     const QString probe = QString::fromUtf8(LINESIFT_PROBE);
     QString sanitizer;
@@ -87,9 +171,11 @@ void ProgramsTest::fatalErrorShowsABoxAndExits255_data()
 #endif
     const QString notRoot
         = geteuid() == 0 ? QString() : u"the browser engine refuses to start only for root with its sandbox on"_s;
-    const QString loadFailed = u"加载启动窗口失败"_s;
-    const QString impossible = u"内存不足：无法分配 %1 字节。"_s.arg(std::size_t(1) << 46);
-    const QString someBytes = u"内存不足：无法分配 \\d+ 字节。"_s;
+    // Neither window can make its web pane: the probe names a kind of control that nothing makes,
+    // and the engine refuses to start.
+    const QString loadFailed = u"加载启动窗口失败：无法创建控件 互联网浏览器1"_s;
+    const QString someBytes = u"内存不足：无法分配 %1 字节。"_s;
+    const QString impossible = someBytes.arg(std::size_t(1) << 46);
 
     QTest::addRow("unloadable window") << probe << QStringList{u"unloadable"_s} << false << QString()
                                        << u"LinesiftProbe"_s << u"ProbeWindow"_s << false << loadFailed;
@@ -102,17 +188,15 @@ void ProgramsTest::fatalErrorShowsABoxAndExits255_data()
         QTest::addRow("%s", name) << probe << arguments << false << sanitizer << u"LinesiftProbe"_s << u"ProbeWindow"_s
                                   << true << message;
     };
-    addMemoryRow("worker: new", {u"out-of-memory"_s}, QRegularExpression::escape(impossible));
-    addMemoryRow("worker: aligned new", {u"aligned-out-of-memory"_s}, QRegularExpression::escape(impossible));
-    addMemoryRow("worker: Qt's bad_alloc, no size", {u"bad-alloc"_s},
-                 QRegularExpression::escape(u"内存不足：无法分配内存，所需的字节数未知。"_s));
+    addMemoryRow("worker: new", {u"out-of-memory"_s}, impossible);
+    addMemoryRow("worker: aligned new", {u"aligned-out-of-memory"_s}, impossible);
+    addMemoryRow("worker: Qt's bad_alloc, no size", {u"bad-alloc"_s}, u"内存不足：无法分配内存，所需的字节数未知。"_s);
     addMemoryRow("request: call's job", {u"fail-in-call"_s, u"1"_s}, someBytes);
     addMemoryRow("request: call's job storage", {u"fail-in-call"_s, u"2"_s}, someBytes);
     addMemoryRow("request: post's job", {u"fail-in-post"_s, u"1"_s}, someBytes);
     addMemoryRow("request: post's wake-up", {u"fail-in-post"_s, u"2"_s}, someBytes);
     addMemoryRow("append: segment", {u"fail-in-append"_s, u"1"_s}, someBytes);
-    addMemoryRow("append: segment's text", {u"fail-in-append"_s, u"2"_s},
-                 QRegularExpression::escape(u"内存不足：无法分配 32769 字节。"_s)); // 32 KiB and the NUL
+    addMemoryRow("append: segment's text", {u"fail-in-append"_s, u"2"_s}, someBytes.arg(32769)); // 32 KiB and the NUL
     addMemoryRow("append: flush request", {u"fail-in-append"_s, u"3"_s}, someBytes);
     addMemoryRow("append: flush request's node", {u"fail-in-append"_s, u"4"_s}, someBytes);
     // The UI thread itself, inside Qt's text document: the box comes from its event loop.
@@ -139,8 +223,11 @@ void ProgramsTest::fatalErrorShowsABoxAndExits255()
     QVERIFY(!box.isEmpty());
     const QString window = WaitForWindow(windowTitle, windowStays ? 30000 : 500);
     QCOMPARE(!window.isEmpty(), windowStays);
-    const QString errors = program.errors();
-    QVERIFY2(errors.contains(QRegularExpression(message)), qPrintable(errors));
+    // The box's own text, as the user reads it on the screen.
+    Activate(box);
+    const QString shown = ShownMessage(box, message);
+    QVERIFY2(!shown.isEmpty(), qPrintable(u"the box does not show: "_s + message));
+    qInfo("the box shows: %s", qPrintable(shown));
     if (windowStays)
         QVERIFY(TypingShows(window));
     CloseWindow(box);
@@ -320,8 +407,7 @@ void ProgramsTest::memoryRunningOutUnderALimitIsFatal()
     });
     ProgramProcess &program = pasted.program;
     const QString &window = pasted.window;
-    QVERIFY2(!window.isEmpty(),
-             qPrintable(u"no window; status %1; %2"_s.arg(program.exitStatus()).arg(program.errors())));
+    QVERIFY2(!window.isEmpty(), qPrintable(u"no window; the program is %1; %2"_s.arg(program.state(), program.errors())));
 
     QString errors;
     int clicks = 0;

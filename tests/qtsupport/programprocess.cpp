@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 QProcessEnvironment TestEnvironment()
@@ -44,9 +46,29 @@ int ProgramProcess::exitStatus() const
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1000;
 }
 
+QString ProgramProcess::state() const
+{
+    if (m_process.error() == QProcess::FailedToStart)
+        return u"not started: "_s + m_process.errorString();
+    if (running())
+        return u"running"_s;
+    if (m_process.exitStatus() == QProcess::CrashExit)
+        return u"killed by a signal"_s;
+    return u"ended with status %1"_s.arg(m_process.exitCode());
+}
+
 QString ProgramProcess::errors()
 {
     return QString::fromUtf8(m_process.readAllStandardError());
+}
+
+qint64 ProgramProcess::residentBytes() const
+{
+    QFile statm(u"/proc/%1/statm"_s.arg(pid()));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() < 2 ? -1 : pages[1].toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 long long ProgramProcess::processorTime() const

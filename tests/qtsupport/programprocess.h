@@ -29,7 +29,12 @@ public:
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     // The exit code, or -1000 when the process did not exit by itself.
     int exitStatus() const;
+    // Where the process stands, for a failure's message: running, never started and why, or
+    // ended and how; exitStatus() alone says 0 for a process that never started.
+    QString state() const;
     QString errors();
+    // The memory that the process holds in RAM, in bytes; -1 once it has ended.
+    qint64 residentBytes() const;
     // Waits, serving this process's events, until the process has used almost no processor
     // time for half a second: whatever it was busy with, a run's insertions into a box among
     // them, is done.

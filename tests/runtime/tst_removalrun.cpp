@@ -4,6 +4,7 @@
 #include "plainwindow.h"
 #include "referenceremoval.h"
 #include "testwindow.h"
+#include "textbuffer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -127,19 +128,28 @@ void RemovalRunTest::secondRunAppendsToTheFirst()
 void RemovalRunTest::uiThreadKeepsTurningDuringALongRun()
 {
     TestWindow window(PlainWindowDefinition());
-    const std::string source = NumberedLines(300000, "\r\n");
+    const std::string source = NumberedLines(4000000, "\r\n");
     window.setText(Box::Source, source);
     window.setText(Box::Removal, "line 7\r\n");
     std::string expected = source;
     expected.erase(expected.find("line 7\r\n"), 8);
     expected.resize(expected.size() - 2);
 
+    // At each turn of the UI thread, how much of the result came in since the turn before.
+    const TextBuffer &result = window.box(Box::Result).text();
+    qsizetype held = 0;
+    qsizetype mostInATurn = 0;
+    int turnsThatBroughtSome = 0;
     QElapsedTimer sinceLastTurn;
     qint64 longestGap = 0;
     int turns = 0;
     QTimer ticker;
     ticker.setInterval(0);
     connect(&ticker, &QTimer::timeout, this, [&] {
+        const auto now = qsizetype(result.size());
+        mostInATurn = std::max(mostInATurn, now - held);
+        turnsThatBroughtSome += now > held;
+        held = now;
         longestGap = std::max(longestGap, sinceLastTurn.restart());
         ++turns;
     });
@@ -154,9 +164,14 @@ void RemovalRunTest::uiThreadKeepsTurningDuringALongRun()
     ticker.stop();
 
     QCOMPARE(window.textOf(Box::Result), expected);
-    qInfo("run %lld ms, %d turns of the UI thread, longest gap %lld ms", runTime, turns, longestGap);
-    QVERIFY(turns > 2);
-    QVERIFY(longestGap < runTime);
+    qInfo("run %lld ms, %d turns of the UI thread, %d of them bringing lines, longest gap %lld ms, "
+          "at most %lld of %lld bytes in one",
+          runTime, turns, turnsThatBroughtSome, longestGap, qint64(mostInATurn), qint64(held));
+    // The lines go in as insertions of 32 KiB, as many a turn as fit into the pump's share of
+    // it, while the worker is still making more: here 85 to 300 turns brought lines, at most 10 MB
+    // of the 56 MB result at one. A UI thread that took the result in at once would bring it at
+    // one turn.
+    QVERIFY2(turnsThatBroughtSome >= 3, "the UI thread took the result in at fewer than three turns");
 }
 
 void RemovalRunTest::editingTheSourceDuringARunDoesNotChangeIt()
@@ -346,8 +361,13 @@ void RemovalRunTest::fullEditionEnablesStartAgainWhenNoThreadCanStart()
     }
 
     QVERIFY(enabled);
-    QTest::qWait(100);
-    QVERIFY(window.box(Box::Result).text().empty());
+    // Nothing ran: a run that had started all the same would be under way before the next one,
+    // which reads another text; once the next run's line is in and Start is back, the box holds
+    // that line alone.
+    window.setText(Box::Source, "b");
+    window.clickStart();
+    QTRY_VERIFY_WITH_TIMEOUT(window.start().isEnabled() && !window.box(Box::Result).text().empty(), LongRun);
+    QCOMPARE(QByteArray::fromStdString(window.textOf(Box::Result)), QByteArray("b"));
 }
 
 void RemovalRunTest::fullEditionKeepsTheFocusInTheWindowDuringARun_data()

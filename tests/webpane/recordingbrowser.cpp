@@ -4,18 +4,28 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QByteArray EndOfStart = "--end-of-start--";
 
-bool ScriptIsRunning(const QString &script)
+// Whether a process that this one adopted or started is still running. A zombie has ended:
+// whatever it was to write is written.
+bool ChildIsRunning()
 {
-    const QByteArray wanted = script.toUtf8();
+    const QByteArray self = QByteArray::number(getpid());
     for (const QString &process : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile commandLine(u"/proc/%1/cmdline"_s.arg(process));
-        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').contains(wanted))
+        QFile stat(u"/proc/%1/stat"_s.arg(process));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The name in parentheses may hold spaces; the state and the parent follow it.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self && fields[0] != "Z")
             return true;
     }
     return false;
@@ -26,6 +36,10 @@ bool ScriptIsRunning(const QString &script)
 RecordingBrowser::RecordingBrowser(const QString &name)
     : m_name(name)
 {
+    // A browser is started detached: the process in between ends at once and leaves the browser
+    // to the nearest ancestor that adopts orphans. This process takes that part, so that every
+    // start stays its child until it has ended, whichever process of the test made it.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     QFile script(program());
     QVERIFY(script.open(QIODevice::WriteOnly));
     // Shell built-ins only: the script runs with whatever PATH the test gives.
@@ -46,9 +60,9 @@ QString RecordingBrowser::recordPath() const
 
 bool RecordingBrowser::settled() const
 {
-    // A started program has been executed by the time its start returns, so once none runs
-    // the script, every start has written its record.
-    return QTest::qWaitFor([&] { return !ScriptIsRunning(program()); }, 30000);
+    // Not the script's command line: a start returns once the script is being executed, and for
+    // a while after that the new process shows none yet.
+    return QTest::qWaitFor([] { return !ChildIsRunning(); }, 30000);
 }
 
 QList<QStringList> RecordingBrowser::starts() const

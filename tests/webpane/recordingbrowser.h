@@ -16,7 +16,8 @@ public:
 
     // The arguments of every start so far, once no start is still writing its record.
     QList<QStringList> starts() const;
-    // Waits until no start is running any more.
+    // Waits until no start is running any more, nor any other program that this process
+    // started.
     bool settled() const;
 
 private:

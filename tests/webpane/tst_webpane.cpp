@@ -66,6 +66,19 @@ QList<QWebEnginePage::WebAction> Offered(const QWebEngineView &view, const QMenu
     return offered;
 }
 
+// A run in the window gives its lines, and no message of any kind comes: the main window is
+// the only window shown.
+void VerifyRunWithoutMessage(const TestWindow &window)
+{
+    window.setText(Box::Source, "a\r\nb\r\nc");
+    window.setText(Box::Removal, "b");
+    window.clickStart();
+    QTRY_COMPARE(window.textOf(Box::Result), "a\r\nc");
+    QTRY_VERIFY(window.start().isEnabled());
+    for (QWidget *topLevel : QApplication::topLevelWidgets())
+        QVERIFY2(topLevel == &window.window() || !topLevel->isVisible(), qPrintable(topLevel->windowTitle()));
+}
+
 const QByteArray LinksPage = "<!doctype html><title>links</title>"
                              "<a id=a1 href='#1'>one</a> <a id=a2 href='#2'>two</a> <a id=a3 href='#3'>three</a>";
 
@@ -73,7 +86,7 @@ const QByteArray LinksPage = "<!doctype html><title>links</title>"
 
 // The full edition's window with its real web pane: the start page load at creation, pages
 // from a server on 127.0.0.1 or from nowhere, the keyboard around and inside the page, and the
-// pane's focus mark.
+// pane's focus mark. The suite has no network beyond loopback.
 class WebPaneTest : public QObject
 {
     Q_OBJECT
@@ -146,10 +159,14 @@ void WebPaneTest::paneShowsTheProgramsOwnPageAtStart()
 {
     if (StartPageAddress() != OwnStartPageAddress())
         QSKIP("this build starts the pane at a page of the maker's site");
+    // With no network at all: the suite runs in a network of its own with nothing but loopback.
+    if (!NetworkLeftOn().isEmpty())
+        QSKIP(qPrintable(u"the network could not be cut off here: "_s + NetworkLeftOn()));
+    QVERIFY(!ReachesBeyondLoopback());
     TestWindow window(FullWindowWithWebPane());
     WebPane &pane = PaneOf(window);
     QTRY_COMPARE_WITH_TIMEOUT(pane.view().title(), u"文本行剔除 V3 使用说明"_s, 60000);
-    // The page fetched nothing else, so it shows the same with no network at all.
+    // The page is whole in itself: it fetched nothing else.
     QCOMPARE(Evaluate(pane, u"performance.getEntriesByType('resource').length"_s).toInt(), 0);
     // A page for the user, finished: nothing in it is left for whoever builds the program to fill.
     QVERIFY(!Evaluate(pane, u"document.body.innerText"_s).toString().contains(u'〔'));
@@ -165,6 +182,8 @@ void WebPaneTest::paneShowsTheProgramsOwnPageAtStart()
             lettering += shown.pixelColor(x, y).lightness() > 200;
     }
     QVERIFY2(lettering > 50, qPrintable(u"%1 white pixels in the band"_s.arg(lettering)));
+
+    VerifyRunWithoutMessage(window);
 }
 
 // With no site of the maker's to open, the banner leads to the program's own page, which a
@@ -206,15 +225,7 @@ void WebPaneTest::windowWorksWithoutAServer()
 {
     TestWindow window(FullWindowWithWebPane());
     LoadAndWait(PaneOf(window), UnreachableAddress(), false);
-
-    window.setText(Box::Source, "a\r\nb\r\nc");
-    window.setText(Box::Removal, "b");
-    window.clickStart();
-    QTRY_COMPARE(window.textOf(Box::Result), "a\r\nc");
-    QTRY_VERIFY(window.start().isEnabled());
-    // No message of any kind: the main window is the only window shown.
-    for (QWidget *topLevel : QApplication::topLevelWidgets())
-        QVERIFY2(topLevel == &window.window() || !topLevel->isVisible(), qPrintable(topLevel->windowTitle()));
+    VerifyRunWithoutMessage(window);
 }
 
 void WebPaneTest::pageAsksForANewWindowInVain()

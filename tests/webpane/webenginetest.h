@@ -1,5 +1,7 @@
 #pragma once
 
+#include "networkcut.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -7,9 +9,11 @@
 // contexts that the engine needs, set before the application object exists.
 void PrepareWebEngineForTests();
 
+// The main() of a suite with the engine, in a network of its own that holds only loopback.
 #define LINESIFT_WEBENGINE_TEST_MAIN(TestObject)                                                   \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
+        CutOffTheNetwork();                                                                        \
         PrepareWebEngineForTests();                                                                \
         QApplication application(argc, argv);                                                      \
         TestObject test;                                                                           \
