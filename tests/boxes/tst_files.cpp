@@ -58,6 +58,26 @@ QByteArray ManyLines()
     return QByteArray::fromStdString(NumberedLines(1'200'000, "\r\n"));
 }
 
+// Whether a widget was shown at some point, however briefly: a fast open may have ended, and
+// its progress gone, by the time a test looks.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(QWidget &widget) { widget.installEventFilter(this); }
+
+    bool shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_shown = m_shown || event->type() == QEvent::Show;
+        return false;
+    }
+
+private:
+    bool m_shown = false;
+};
+
 } // namespace
 
 using FileChange = std::function<void(const QString &path)>;
@@ -599,9 +619,11 @@ void FilesTest::ctrlSWhileAFileGoesInSavesTheWholeText()
     const QByteArray lines = ManyLines();
     Drop(source(), {WriteFile(path(u"going in.txt"_s), lines)}, Middle(source()));
     QVERIFY(source().isReadOnly());
+    auto *progress = source().findChild<QProgressDialog *>();
+    QVERIFY(progress);
+    ShowWatch progressWatch(*progress);
     sendCtrlS(source());
-    const auto *progress = source().findChild<QProgressDialog *>();
-    const bool progressShown = progress && progress->isVisible();
+    const bool progressShown = progressWatch.shown();
     auto *dialog = WaitForChild<QFileDialog>(source());
     QVERIFY(dialog);
     const bool inserted = !source().isReadOnly();
