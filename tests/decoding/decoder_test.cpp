@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -170,7 +171,7 @@ TEST(Decoder, StopsAtEachProblemWithItsOffsetAndLineWhereverTheBlocksEnd)
 TEST(Decoder, FindsEachUtf8ProblemWhereverItIsInALongText)
 {
     const std::string text = "ab中\xC2\x80é\xF0\x9F\x98\x80 12\xE0\xA0\x80\xED\x9F\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"
-                             "\xEF\xBF\xBF文字\r\nxyz 0123456789 末";
+                             "\xEF\xBF\xBF文字\r\nxyz\n\n0123456789 末\n";
     const struct
     {
         std::string_view bytes;
@@ -203,6 +204,7 @@ TEST(Decoder, FindsEachUtf8ProblemWhereverItIsInALongText)
             EXPECT_EQ(decoded.problem->kind, *c.kind) << "at " << at;
             // The last case is a whole character and then a continuation over.
             EXPECT_EQ(decoded.problem->offset, at + (c.bytes == "\xC2\x80\x80" ? 2 : 0)) << "at " << at;
+            EXPECT_EQ(decoded.problem->line, 1 + std::ranges::count(text.substr(0, at), '\n')) << "at " << at;
         }
     }
 }
