@@ -47,7 +47,7 @@ DecodeStep ScanFrom(const unsigned char *begin, const unsigned char *at, const u
     while (at < end) {
         // Chinese, a character at a time without the table: E1-EC and EE-EF take any two
         // continuation bytes. With the table, this takes text of Chinese names, places and
-        // numbers at about 1 GB/s, a third faster than a branch for each kind of lead.
+        // numbers at about 1 GB/s, a quarter faster than a branch for each kind of lead.
         while (end - at >= 3 && (at[0] & 0xF0) == 0xE0 && at[0] != 0xE0 && at[0] != 0xED && IsContinuation(at[1])
                && IsContinuation(at[2]))
             at += 3;
@@ -100,7 +100,7 @@ __m128i Equal(__m128i bytes, unsigned char value)
 // How far from begin the bytes are valid UTF-8 without a NUL, checked 16 bytes at a time: a
 // character's start, short of the first 16 that hold a problem or of the last few. Each byte is
 // a continuation exactly where a lead up to three bytes before it asks for one, and no lead
-// takes a second byte outside its range. About 5 GB/s, against 1 GB/s a character at a time
+// takes a second byte outside its range. About 3 GB/s, against 1 GB/s a character at a time
 // for text that mixes Chinese with digits.
 std::size_t CheckedStretch(const unsigned char *begin, std::size_t size)
 {
