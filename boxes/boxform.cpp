@@ -76,7 +76,37 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
+bool IsSeparatorAt(std::string_view text, std::size_t at)
+{
+    return text.size() - at >= 3 && text[at + 1] == '\x80' && (text[at + 2] == '\xA8' || text[at + 2] == '\xA9');
+}
+
 } // namespace
+
+void BreakAtSeparators(std::string &text, std::size_t from)
+{
+    // Both begin with E2, which no Chinese character does: in most texts one memchr finds none,
+    // and the text stays as it is.
+    std::size_t at = text.find('\xE2', from);
+    std::size_t to = at;
+    while (at != std::string::npos) {
+        const std::size_t next = text.find('\xE2', at + 1);
+        const std::size_t end = next == std::string::npos ? text.size() : next;
+        std::size_t copied = at;
+        if (IsSeparatorAt(text, at)) {
+            text[to++] = '\r';
+            text[to++] = '\n';
+            copied += 3;
+        }
+        // Moved back over the bytes that a separator before gave up.
+        std::copy(text.begin() + std::ptrdiff_t(copied), text.begin() + std::ptrdiff_t(end),
+                  text.begin() + std::ptrdiff_t(to));
+        to += end - copied;
+        at = next;
+    }
+    if (to != std::string::npos)
+        text.resize(to);
+}
 
 void AppendInBoxForm(std::string &out, std::string_view utf8)
 {

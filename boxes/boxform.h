@@ -16,6 +16,10 @@ void AppendInBoxForm(std::string &out, std::string_view utf8);
 std::string InBoxForm(std::string_view utf8);
 std::string InBoxForm(QStringView text);
 
+// Makes each U+2028 and U+2029 of valid UTF-8 whose breaks are CR LF already a CR LF, from
+// offset from on: the rest of the box's form, for text put in it by the decoding layer.
+void BreakAtSeparators(std::string &text, std::size_t from);
+
 // How much of a text that arrives in pieces can go into the box now: at most limit bytes, ending
 // on a character boundary and not between a CR and the LF that may come after it. With more to
 // come, a CR or a character left open at the end waits for the next piece; with none, all of

@@ -130,7 +130,7 @@ bool FileInsertion::insertStep()
     // Each block is one step, inserted as it is read: the file is never held beside the box.
     if (m_insertion && !m_text.empty()) {
         m_ownChange = true;
-        m_insertion->add(std::move(m_text));
+        m_insertion->addInBoxForm(std::move(m_text));
         m_insertion->finish();
         m_ownChange = false;
         m_inserted = true;

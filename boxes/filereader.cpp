@@ -1,5 +1,6 @@
 #include "filereader.h"
 
+#include "boxform.h"
 #include "byteordermark.h"
 
 using namespace Qt::StringLiterals;
@@ -117,7 +118,9 @@ void FileReader::readSome(std::string &text)
         refuse(WhyNotText(*m_decoder->problem(), *m_encoding));
         return;
     }
+    const std::size_t start = text.size();
     m_breaks.append(m_decoded, text);
+    BreakAtSeparators(text, start);
 }
 
 void FileReader::finishReading(std::string &text)
@@ -131,8 +134,10 @@ void FileReader::finishReading(std::string &text)
         refuse(m_file->problem());
         return;
     }
+    const std::size_t start = text.size();
     m_breaks.append(m_decoded, text);
     m_breaks.finish(text);
+    BreakAtSeparators(text, start);
     m_stage = Stage::Done;
 }
 

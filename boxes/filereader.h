@@ -22,9 +22,9 @@
 // user chose, or the detector's (EncodingDetector: fed until it knows, which for a UTF-8 file
 // is its end); the detector may leave the choice to the user among the likely encodings, and
 // the reading waits for it. Then the file is read from its start and decoded, each block's text
-// given in the box's form: UTF-8 with CR LF breaks. A binary file, bytes that the encoding does
-// not have, and a file that changed since it was opened end the reading with a refusal that
-// says why (and where: the line).
+// given whole in the box's form (boxform.h), so that it goes into the box as it is. A binary
+// file, bytes that the encoding does not have, and a file that changed since it was opened end
+// the reading with a refusal that says why (and where: the line).
 class FileReader
 {
 public:

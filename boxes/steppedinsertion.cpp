@@ -27,9 +27,19 @@ SteppedInsertion::SteppedInsertion(EditBox &box, std::size_t from, std::size_t t
 
 void SteppedInsertion::add(std::string piece)
 {
-    if (piece.empty())
+    add(std::move(piece), false);
+}
+
+void SteppedInsertion::addInBoxForm(std::string piece)
+{
+    add(std::move(piece), true);
+}
+
+void SteppedInsertion::add(std::string text, bool inBoxForm)
+{
+    if (text.empty())
         return;
-    m_pieces.push_back(std::move(piece));
+    m_pieces.push_back({std::move(text), inBoxForm});
     m_nextTurn.start();
 }
 
@@ -77,28 +87,34 @@ void SteppedInsertion::finish()
 bool SteppedInsertion::insertStep()
 {
     while (!m_pieces.empty()) {
-        const std::string_view rest = std::string_view(m_pieces.front()).substr(m_pieceOffset);
+        Piece &piece = m_pieces.front();
+        const std::string_view rest = std::string_view(piece.text).substr(m_pieceOffset);
         const bool moreToCome = m_pieces.size() > 1 || !m_ended;
         const std::size_t length = WholeLength(rest, StepBytes, moreToCome);
         if (length == 0) {
             // A CR that may be the start of a CR LF goes on with the next piece.
             if (m_pieces.size() == 1)
                 return false;
-            std::string held(rest);
+            Piece held{std::string(rest), piece.inBoxForm};
             m_pieces.pop_front();
-            m_pieces.front().insert(0, held);
+            m_pieces.front().text.insert(0, held.text);
+            m_pieces.front().inBoxForm = m_pieces.front().inBoxForm && held.inBoxForm;
             m_pieceOffset = 0;
             continue;
         }
-        std::string text;
-        text.reserve(length + length / 16);
-        AppendInBoxForm(text, rest.substr(0, length));
+        std::string converted;
+        std::string_view text = rest.substr(0, length);
+        if (!piece.inBoxForm) {
+            converted.reserve(length + length / 16);
+            AppendInBoxForm(converted, text);
+            text = converted;
+        }
         m_box.replace(m_at, m_started ? m_at : m_to, text,
                       m_started ? EditHistory::Kind::Continued : EditHistory::Kind::Single);
         m_started = true;
         m_at += text.size();
         m_pieceOffset += length;
-        if (m_pieceOffset == m_pieces.front().size()) {
+        if (m_pieceOffset == piece.text.size()) {
             m_pieces.pop_front();
             m_pieceOffset = 0;
         }

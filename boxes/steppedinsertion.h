@@ -33,6 +33,9 @@ public:
 
     // More text, inserted after what came before.
     void add(std::string piece);
+    // More text in the box's form already, as a file's reader gives it: it goes in as it is,
+    // without a second pass over it.
+    void addInBoxForm(std::string piece);
     // No more text is to come.
     void end();
     // The text comes from another program's selection as it hands it over, or from otherwise
@@ -52,7 +55,15 @@ private:
     EditBox &m_box;
     std::size_t m_at; // where the next step goes
     std::size_t m_to; // the end of what the first step replaces
-    std::deque<std::string> m_pieces;
+    struct Piece
+    {
+        std::string text;
+        bool inBoxForm;
+    };
+
+    void add(std::string text, bool inBoxForm);
+
+    std::deque<Piece> m_pieces;
     std::size_t m_pieceOffset = 0;
     bool m_started = false;
     bool m_ended = false;

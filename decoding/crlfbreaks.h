@@ -6,8 +6,8 @@
 
 // Gives every line break of a text the form CR LF, block by block: CR LF, a lone CR and a lone
 // LF each become one CR LF, as text coming into a box takes its breaks. A CR at the end of a
-// block waits for the next, which may begin with its LF. The scan runs at memchr's speed, and a
-// text that is CR LF already is copied in pieces from one break to the next.
+// block waits for the next, which may begin with its LF. A block that is CR LF already is copied
+// whole; any other is scanned at memchr's speed and copied from one break to the next.
 //
 // The breaks of each kind are counted, so that a text's own form can be offered again when it
 // is saved.

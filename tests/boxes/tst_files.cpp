@@ -58,6 +58,26 @@ QByteArray ManyLines()
     return QByteArray::fromStdString(NumberedLines(1'200'000, "\r\n"));
 }
 
+// Whether a widget was shown at some point, however briefly: a fast open may have ended, and
+// its progress gone, by the time a test looks.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(QWidget &widget) { widget.installEventFilter(this); }
+
+    bool shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_shown = m_shown || event->type() == QEvent::Show;
+        return false;
+    }
+
+private:
+    bool m_shown = false;
+};
+
 } // namespace
 
 using FileChange = std::function<void(const QString &path)>;
@@ -202,11 +222,16 @@ void FilesTest::dropInsertsTheDecodedText_data()
         << QByteArray::fromHex("fffe604f7d590d000a003dd800de0a00") << Bytes("你好\r\n😀\r\n");
     QTest::addRow("utf-16 be with mark and emoji")
         << QByteArray::fromHex("feff4f60597d000d000ad83dde00000a") << Bytes("你好\r\n😀\r\n");
+    // As a box takes them from anywhere: each a line break. Other characters that begin as
+    // they do (E2) stay as they are.
+    QTest::addRow("utf-8, line and paragraph separators")
+        << Bytes("a\u2028b\u2029\u2026c\u2028") << Bytes("a\r\nb\r\n\u2026c\r\n");
     QTest::addRow("empty") << QByteArray() << QByteArray();
     // At the reader's block size: a break or a character split between two blocks.
     const QByteArray block(128 * 1024 - 1, 'x');
     QTest::addRow("cr lf between blocks") << block + "\r\ny" << block + "\r\ny";
     QTest::addRow("character between blocks") << block + "你\r\n" << block + "你\r\n";
+    QTest::addRow("separator between blocks") << block + "\u2028y" << block + "\r\ny";
 }
 
 void FilesTest::dropInsertsTheDecodedText()
@@ -594,9 +619,11 @@ void FilesTest::ctrlSWhileAFileGoesInSavesTheWholeText()
     const QByteArray lines = ManyLines();
     Drop(source(), {WriteFile(path(u"going in.txt"_s), lines)}, Middle(source()));
     QVERIFY(source().isReadOnly());
+    auto *progress = source().findChild<QProgressDialog *>();
+    QVERIFY(progress);
+    ShowWatch progressWatch(*progress);
     sendCtrlS(source());
-    const auto *progress = source().findChild<QProgressDialog *>();
-    const bool progressShown = progress && progress->isVisible();
+    const bool progressShown = progressWatch.shown();
     auto *dialog = WaitForChild<QFileDialog>(source());
     QVERIFY(dialog);
     const bool inserted = !source().isReadOnly();

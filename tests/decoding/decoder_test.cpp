@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -161,6 +162,49 @@ TEST(Decoder, StopsAtEachProblemWithItsOffsetAndLineWhereverTheBlocksEnd)
             EXPECT_EQ(decoded.problem->offset, c.offset) << c.what << ", blocks of " << block;
             EXPECT_EQ(decoded.problem->line, c.line) << c.what << ", blocks of " << block;
             EXPECT_EQ(decoded.text, c.before) << c.what << ", blocks of " << block;
+        }
+    }
+}
+
+// Long texts are checked many bytes at a time: each edge of UTF-8's table, valid and not, at
+// every place in a long text of characters of every length, found where it is.
+TEST(Decoder, FindsEachUtf8ProblemWhereverItIsInALongText)
+{
+    const std::string text = "ab中\xC2\x80é\xF0\x9F\x98\x80 12\xE0\xA0\x80\xED\x9F\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"
+                             "\xEF\xBF\xBF文字\r\nxyz\n\n0123456789 末\n";
+    const struct
+    {
+        std::string_view bytes;
+        std::optional<Kind> kind;
+    } cases[] = {
+        {"\xE4\xB8\xAD", std::nullopt},
+        {std::string_view("\0", 1), Kind::NulCharacter},
+        {"\x80", Kind::InvalidSequence},
+        {"\xC1\xBF", Kind::InvalidSequence},
+        {"\xE0\x9F\xBF", Kind::InvalidSequence},
+        {"\xED\xA0\x80", Kind::InvalidSequence},
+        {"\xF0\x8F\xBF\xBF", Kind::InvalidSequence},
+        {"\xF4\x90\x80\x80", Kind::InvalidSequence},
+        {"\xF5\x80\x80\x80", Kind::InvalidSequence},
+        {"\xE4\xB8x", Kind::InvalidSequence},
+        {"\xC2\x80\x80", Kind::InvalidSequence},
+    };
+    for (const auto &c : cases) {
+        for (std::size_t at = 0; at <= text.size(); ++at) {
+            if (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+                continue;
+            const std::string bytes = text.substr(0, at) + std::string(c.bytes) + text.substr(at);
+            const Decoded decoded = DecodeInBlocks(Encoding::Utf8, bytes, 1 << 20);
+            if (!c.kind) {
+                EXPECT_FALSE(decoded.problem) << "at " << at;
+                EXPECT_EQ(decoded.text, bytes) << "at " << at;
+                continue;
+            }
+            ASSERT_TRUE(decoded.problem) << "at " << at;
+            EXPECT_EQ(decoded.problem->kind, *c.kind) << "at " << at;
+            // The last case is a whole character and then a continuation over.
+            EXPECT_EQ(decoded.problem->offset, at + (c.bytes == "\xC2\x80\x80" ? 2 : 0)) << "at " << at;
+            EXPECT_EQ(decoded.problem->line, 1 + std::ranges::count(text.substr(0, at), '\n')) << "at " << at;
         }
     }
 }
