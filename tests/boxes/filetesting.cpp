@@ -1,6 +1,7 @@
 #include "filetesting.h"
 
 #include "editbox.h"
+#include "platformkeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,6 +70,12 @@ QPoint Middle(const EditBox &box)
 bool Settled(const EditBox &box)
 {
     return QTest::qWaitFor([&] { return !box.isReadOnly(); }, 60000);
+}
+
+void SendCtrlS(const MainWindow &window, EditBox &box)
+{
+    box.setFocus();
+    Key(window, Qt::Key_S, Qt::ControlModifier);
 }
 
 QMenu *OpenMenu(EditBox &box)

@@ -11,6 +11,7 @@
 #include <string_view>
 
 class EditBox;
+class MainWindow;
 class QFileDialog;
 class QMenu;
 class QAction;
@@ -41,6 +42,10 @@ Widget *WaitForChild(const QObject &parent)
                ? found
                : nullptr;
 }
+
+// Ctrl+S pressed in the box as a user presses it: the box has the focus and the key goes in
+// through the window.
+void SendCtrlS(const MainWindow &window, EditBox &box);
 
 // The box's menu, opened as a right click opens it; null if it does not show.
 QMenu *OpenMenu(EditBox &box);

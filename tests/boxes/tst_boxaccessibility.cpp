@@ -1,5 +1,6 @@
 #include "controls.h"
 #include "editbox.h"
+#include "qtsbox.h"
 #include "windowfont.h"
 
 #include <QAccessible>
@@ -13,18 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Qt's own box with the settings that decide how it wraps, as the windows had it.
-QPlainTextEdit *MakeQtsBox(QWidget *parent)
-{
-    auto *box = new QPlainTextEdit(parent);
-    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    return box;
-}
 
 QAccessibleTextInterface &TextOf(QWidget *widget)
 {

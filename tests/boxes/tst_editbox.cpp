@@ -1,5 +1,6 @@
 #include "controls.h"
 #include "editbox.h"
+#include "qtsbox.h"
 #include "steppedinsertion.h"
 #include "windowfont.h"
 
@@ -32,26 +33,6 @@ std::string TextOf(const QPlainTextEdit &box)
 std::string TextOf(const EditBox &box)
 {
     return box.text().text();
-}
-
-// Qt's own box as the windows had it: wrapped at its edge, at word boundaries or anywhere, no
-// scroll bars, a sunken frame, black on white, its selection shown only while it has the focus.
-QPlainTextEdit *MakeQtsBox(QWidget *parent)
-{
-    auto *box = new QPlainTextEdit(parent);
-    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    box->setTabChangesFocus(true);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-    box->setPalette(palette);
-    return box;
 }
 
 // A window with a box as the windows' table makes one and Qt's box side by side, and a button to

@@ -100,7 +100,6 @@ private:
     void putIn(const QString &file, Way way, const QString &encoding = u"自动检测"_s);
     // Once the file is in, or a question about it shows.
     EncodingQuestion *questionOrNone();
-    void sendCtrlS();
 
     QTemporaryDir m_files;
     std::unique_ptr<TestWindow> m_window;
@@ -148,12 +147,6 @@ EncodingQuestion *FileEncodingsTest::questionOrNone()
         },
         60000);
     return settled ? question : nullptr;
-}
-
-void FileEncodingsTest::sendCtrlS()
-{
-    source().setFocus();
-    Key(m_window->window(), Qt::Key_S, Qt::ControlModifier);
 }
 
 void FileEncodingsTest::readsRealTextAndSavesItBackByteForByte_data()
@@ -212,7 +205,7 @@ void FileEncodingsTest::readsRealTextAndSavesItBackByteForByte()
     const QByteArray held = QByteArray::fromStdString(m_window->textOf(Box::Source));
     QVERIFY2(held == boxText, qPrintable(u"%1 bytes for %2"_s.arg(held.size()).arg(boxText.size())));
 
-    sendCtrlS();
+    SendCtrlS(m_window->window(), source());
     auto *dialog = WaitForChild<QFileDialog>(source());
     QVERIFY(dialog);
     const QString proposed = Picked(*dialog, u"encoding"_s);
@@ -412,7 +405,7 @@ void FileEncodingsTest::aCharacterTheEncodingLacksRefusesTheSave()
     QDir(m_files.path()).mkpath(u"saves"_s);
     const QString old = WriteFile(path(u"saves/old.txt"_s), "old\r\n");
     m_window->setText(Box::Source, text.toStdString());
-    sendCtrlS();
+    SendCtrlS(m_window->window(), source());
     auto *dialog = WaitForChild<QFileDialog>(source());
     QVERIFY(dialog);
     Pick(*dialog, u"encoding"_s, encoding);

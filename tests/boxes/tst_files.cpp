@@ -126,7 +126,6 @@ private slots:
 private:
     EditBox &source() const { return m_window->box(Box::Source); }
     QString path(const QString &name) const { return m_files.filePath(name); }
-    void sendCtrlS(EditBox &box) const;
     // The box's 另存为 dialog, as Ctrl+S opens it.
     QFileDialog *saveDialog(EditBox &box) const;
 
@@ -152,15 +151,9 @@ void FilesTest::cleanup()
     m_window.reset();
 }
 
-void FilesTest::sendCtrlS(EditBox &box) const
-{
-    box.setFocus();
-    Key(m_window->window(), Qt::Key_S, Qt::ControlModifier);
-}
-
 QFileDialog *FilesTest::saveDialog(EditBox &box) const
 {
-    sendCtrlS(box);
+    SendCtrlS(m_window->window(), box);
     auto *dialog = WaitForChild<QFileDialog>(box);
     if (dialog && dialog->windowTitle() != u"另存为"_s)
         qWarning("not the save dialog: %s", qPrintable(dialog->windowTitle()));
@@ -622,7 +615,7 @@ void FilesTest::ctrlSWhileAFileGoesInSavesTheWholeText()
     auto *progress = source().findChild<QProgressDialog *>();
     QVERIFY(progress);
     ShowWatch progressWatch(*progress);
-    sendCtrlS(source());
+    SendCtrlS(m_window->window(), source());
     const bool progressShown = progressWatch.shown();
     auto *dialog = WaitForChild<QFileDialog>(source());
     QVERIFY(dialog);
