@@ -141,14 +141,25 @@ struct HeldMemory
     std::size_t heap;
 };
 
-// The memory after each of a user's cycles of a run and a clear of 编辑框3 with Ctrl+A and
-// Delete, starting from an empty box.
+// Runs the event loop until the run has ended: its report is in and 编辑框3's tooltip tells it.
+// The worker works out the report after the last kept line, holding both texts and the line
+// set meanwhile; six cycles that went on without it held several runs' workers at once at the
+// end, 400 MB more than what stayed once they were done (1M x 300k).
+void WaitForRunEnd(const EditBox &result)
+{
+    while (result.toolTip().isEmpty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The memory after each of a user's cycles of a run, once it has ended, and a clear of 编辑框3
+// with Ctrl+A and Delete, starting from an empty box.
 std::vector<HeldMemory> MemoryOverRunAndClearCycles(QPushButton &start, EditBox &result, std::size_t expectedBytes,
                                                     int cycles)
 {
     std::vector<HeldMemory> memory;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         ClickAndWait(start, result, expectedBytes, [] {});
+        WaitForRunEnd(result);
         result.setFocus();
         QTest::keyClick(&result, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&result, Qt::Key_Delete);
@@ -205,9 +216,8 @@ int main(int argc, char **argv)
     ResetPeakResident();
     const RunFigures timed = ClickAndWait(*start, *result, expected.size(), [] {});
     const std::size_t peak = PeakResidentBytes();
-    // The worker handed over its last line long before the box took it in; give it time to
-    // free its lists, so that the memory run starts from the same heap.
-    QTest::qWait(200);
+    // So that the memory run starts from the same heap, without this run's worker.
+    WaitForRunEnd(*result);
     const bool agrees = result->text().text() == expected;
 
     // The same run again, for its memory: reading the heap's figures costs the UI thread time,
@@ -220,6 +230,7 @@ int main(int argc, char **argv)
     ClickAndWait(*start, *result, expected.size(), [&] {
         samples.push_back({HeapBytesInUse(), result->text().size()});
     });
+    WaitForRunEnd(*result);
     Settle();
 
     const std::vector<Sample> boxGrowth = BoxGrowth(*result, expected);

@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+namespace {
+
+// What the undo history may hold of text no longer in the box, unless the box holds more: then
+// as much as the box. Three clears of a run's 20 MB result stay undoable, and a box that holds
+// a 100 MB file (111 MB of heap) holds at most as much again in its history.
+constexpr std::size_t HistoryBudget = std::size_t{64} << 20;
+
+} // namespace
+
 void BoxDocument::replace(std::size_t from, std::size_t to, std::string_view text, EditHistory::Kind kind)
 {
     if (from == to && text.empty())
@@ -10,6 +19,7 @@ void BoxDocument::replace(std::size_t from, std::size_t to, std::string_view tex
     m_text.remove(from, to);
     m_text.insert(from, text);
     m_history.record(from, removed, text.size(), text.ends_with("\r\n"), kind);
+    limitHistory();
     changed({from, to - from, text.size()});
 }
 
@@ -34,12 +44,16 @@ void BoxDocument::clear()
 
 std::size_t BoxDocument::undo()
 {
-    return m_history.undo(m_text, [this](const TextChange &change) { changed(change); });
+    const std::size_t caret = m_history.undo(m_text, [this](const TextChange &change) { changed(change); });
+    limitHistory();
+    return caret;
 }
 
 std::size_t BoxDocument::redo()
 {
-    return m_history.redo(m_text, [this](const TextChange &change) { changed(change); });
+    const std::size_t caret = m_history.redo(m_text, [this](const TextChange &change) { changed(change); });
+    limitHistory();
+    return caret;
 }
 
 std::size_t BoxDocument::boundaryAtOrBefore(std::size_t offset) const
@@ -56,4 +70,9 @@ void BoxDocument::changed(const TextChange &change)
 {
     if (m_listener)
         m_listener(change);
+}
+
+void BoxDocument::limitHistory()
+{
+    m_history.holdAtMost(std::max(HistoryBudget, m_text.size()));
 }

@@ -31,6 +31,8 @@ public:
     std::size_t undo();
     std::size_t redo();
     void discardRedo() { m_history.discardRedo(); }
+    // The bytes of text no longer in the box that the undo history holds.
+    std::size_t historyBytes() const { return m_history.heldBytes(); }
 
     // The place of the character boundary at or before offset: never inside a UTF-8 character,
     // nor between the CR and the LF of a line break.
@@ -38,6 +40,7 @@ public:
 
 private:
     void changed(const TextChange &change);
+    void limitHistory();
 
     TextBuffer m_text;
     EditHistory m_history;

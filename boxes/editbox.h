@@ -67,6 +67,8 @@ public:
     void redo();
     // Forgets what could be redone.
     void discardRedo() { m_document.discardRedo(); }
+    // The bytes of text no longer in the box that its undo history holds.
+    std::size_t historyBytes() const { return m_document.historyBytes(); }
 
     void copy();
     void cut();

@@ -8,10 +8,27 @@ std::size_t EditHistory::Part::removedSize() const
     return size;
 }
 
+std::size_t EditHistory::Step::removedSize() const
+{
+    std::size_t size = 0;
+    for (const Part &part : parts)
+        size += part.removedSize();
+    return size;
+}
+
+std::size_t EditHistory::Step::addedTextSize() const
+{
+    std::size_t size = 0;
+    for (const Part &part : parts)
+        size += part.addedText.size();
+    return size;
+}
+
 void EditHistory::record(std::size_t at, const TextBuffer::Span &removed, std::size_t added, bool endsInBreak,
                          Kind kind)
 {
     discardRedo();
+    m_heldBytes += removed.size();
     // A paste going in joins its own first step whatever came between: nothing but appends at
     // the end, which move no place in the history.
     if ((m_mergeable || kind == Kind::Continued) && merge(at, removed, added, endsInBreak, kind)) {
@@ -87,6 +104,7 @@ std::size_t EditHistory::undo(TextBuffer &buffer, const std::function<void(const
         changed({part->at, part->added, at - part->at});
         caret = at;
     }
+    m_heldBytes = m_heldBytes - step.removedSize() + step.addedTextSize();
     m_mergeable = false;
     return caret;
 }
@@ -96,6 +114,7 @@ std::size_t EditHistory::redo(TextBuffer &buffer, const std::function<void(const
     if (!canRedo())
         return 0;
     Step &step = m_steps[m_done++];
+    m_heldBytes = m_heldBytes - step.addedTextSize() + step.removedSize();
     std::size_t caret = 0;
     for (Part &part : step.parts) {
         const std::size_t removed = part.removedSize();
@@ -113,10 +132,30 @@ void EditHistory::clear()
 {
     m_steps.clear();
     m_done = 0;
+    m_heldBytes = 0;
     m_mergeable = false;
 }
 
 void EditHistory::discardRedo()
 {
+    for (auto step = m_steps.begin() + static_cast<std::ptrdiff_t>(m_done); step != m_steps.end(); ++step)
+        m_heldBytes -= step->addedTextSize();
     m_steps.resize(m_done);
+}
+
+void EditHistory::holdAtMost(std::size_t budget)
+{
+    // The steps left stay in order, and steps merge only with the last one: nothing is to be
+    // told of the change.
+    std::size_t dropped = 0;
+    while (m_heldBytes > budget && dropped + 1 < m_done) {
+        m_heldBytes -= m_steps[dropped].removedSize();
+        ++dropped;
+    }
+    m_steps.erase(m_steps.begin(), m_steps.begin() + static_cast<std::ptrdiff_t>(dropped));
+    m_done -= dropped;
+    while (m_heldBytes > budget && m_steps.size() > m_done + 1) {
+        m_heldBytes -= m_steps.back().addedTextSize();
+        m_steps.pop_back();
+    }
 }

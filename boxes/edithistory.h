@@ -24,6 +24,13 @@ struct TextChange
 // deleted, typing over a selection, a paste, a drop or an input method's commit are steps of
 // their own. Typing right after text that a step put in (typing over a selection, a paste, an
 // input method's commit) goes on in that step, unless a line break ended it, as in Qt's box.
+//
+// The spans keep alive text that is no longer in the box: what done steps took away, and what
+// undone steps put in. Each Ctrl+A Delete of a run's result held another 20 MB for good, so the
+// history holds at most a budget of such bytes, dropping the steps furthest from the present
+// first: the oldest undo steps, then the last redo steps. The steps next to be undone and to be
+// redone stay whatever their size, so that the last deletion can always be undone, and the last
+// undo redone.
 class EditHistory
 {
 public:
@@ -52,6 +59,12 @@ public:
     void clear();
     void discardRedo();
 
+    // The bytes of text out of the box that the steps hold.
+    std::size_t heldBytes() const { return m_heldBytes; }
+    // Drops steps, furthest from the present first, until the rest hold at most budget bytes
+    // or only the next undo and redo are left.
+    void holdAtMost(std::size_t budget);
+
 private:
     struct Part
     {
@@ -67,11 +80,16 @@ private:
     {
         std::vector<Part> parts;
         Kind kind = Kind::Single;
+
+        // What it took away, or what it put in once undone.
+        std::size_t removedSize() const;
+        std::size_t addedTextSize() const;
     };
 
     bool merge(std::size_t at, const TextBuffer::Span &removed, std::size_t added, bool endsInBreak, Kind kind);
 
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // the steps before this one are done, the rest undone
+    std::size_t m_heldBytes = 0;
     bool m_mergeable = false;
 };

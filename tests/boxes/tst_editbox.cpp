@@ -18,6 +18,9 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <cstdio>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -249,6 +252,7 @@ private slots:
     void aRowStartsAtEachSegmentOfALongLine();
     void piecesCutAnywhereGoInWhole_data();
     void piecesCutAnywhereGoInWhole();
+    void bigClearsKeepTheHistoryWithinItsBudget();
 
     // Last, as the only test that starts another program: under ThreadSanitizer, once QProcess
     // has started one, this process's next new thread stops it.
@@ -931,6 +935,71 @@ void EditBoxTest::piecesCutAnywhereGoInWhole()
     insertion.end();
     boxes.box().finishInsertion();
     QCOMPARE(QByteArray::fromStdString(TextOf(boxes.box())), held);
+}
+
+namespace {
+
+// Exactly size bytes of lines in the box's form, each with its number and name, so that an undo
+// that put back another text or a wrong part of it shows.
+std::string NamedLines(char name, std::size_t size)
+{
+    std::string lines;
+    lines.reserve(size);
+    constexpr std::size_t LineBytes = 17;
+    char line[LineBytes + 1];
+    for (std::size_t number = 0; size - lines.size() >= LineBytes; ++number) {
+        std::snprintf(line, sizeof line, "%c%014zu\r\n", name, number);
+        lines.append(line, LineBytes);
+    }
+    lines.append(size - lines.size(), name);
+    return lines;
+}
+
+} // namespace
+
+// A run's result cleared with Ctrl+A Delete, over and over: each clear stays undoable, but the
+// history holds at most 64 MiB of text that is no longer in the box, dropping the oldest clears;
+// a step bigger than that stays, alone, both to undo and to redo.
+void EditBoxTest::bigClearsKeepTheHistoryWithinItsBudget()
+{
+    constexpr std::size_t Budget = std::size_t{64} << 20;
+    constexpr std::size_t Result = std::size_t{20} << 20;
+    Boxes boxes;
+    EditBox &box = boxes.box();
+    std::string last;
+    for (char name = 'a'; name < 'g'; ++name) {
+        last = NamedLines(name, Result);
+        box.append(last);
+        boxes.keys(box, u"{Ctrl+A}{Delete}"_s);
+        QCOMPARE(box.text().size(), std::size_t(0));
+        QVERIFY(box.historyBytes() <= Budget);
+    }
+    // The last three clears fit.
+    QCOMPARE(box.historyBytes(), 3 * Result);
+    boxes.keys(box, u"{Ctrl+Z}"_s);
+    QVERIFY(TextOf(box) == last);
+    boxes.keys(box, u"{Ctrl+Z}{Ctrl+Z}"_s);
+    QVERIFY(!box.canUndo());
+    boxes.keys(box, u"{Ctrl+Shift+Z}{Ctrl+Shift+Z}{Ctrl+Shift+Z}"_s);
+    QCOMPARE(box.text().size(), std::size_t(0));
+
+    // Undone, a paste bigger than the budget is held for its redo; of the steps before it only
+    // the next undo stays.
+    const std::string huge = NamedLines('z', Budget + std::size_t{1 << 20});
+    box.replace(0, 0, huge, EditHistory::Kind::Single);
+    QCOMPARE(box.historyBytes(), 3 * Result);
+    boxes.keys(box, u"{Ctrl+Z}"_s);
+    QCOMPARE(box.text().size(), std::size_t(0));
+    QCOMPARE(box.historyBytes(), huge.size() + Result);
+    boxes.keys(box, u"{Ctrl+Shift+Z}"_s);
+    QVERIFY(TextOf(box) == huge);
+
+    // Cleared, it is held for the undo, alone.
+    boxes.keys(box, u"{Ctrl+A}{Delete}"_s);
+    QCOMPARE(box.historyBytes(), huge.size());
+    boxes.keys(box, u"{Ctrl+Z}"_s);
+    QVERIFY(TextOf(box) == huge);
+    QVERIFY(!box.canUndo());
 }
 
 void EditBoxTest::intendedDifferences_data()
