@@ -29,7 +29,10 @@ public:
     void addControl(const ControlDefinition &definition, QWidget *widget);
     QWidget *control(const QString &name) const;
     template<typename Control>
-    Control *control(const QString &name) const { return qobject_cast<Control *>(control(name)); }
+    Control *control(const QString &name) const
+    {
+        return qobject_cast<Control *>(control(name));
+    }
 
     // In creation order.
     const std::vector<Control> &controls() const { return m_controls; }

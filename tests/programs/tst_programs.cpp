@@ -271,10 +271,12 @@ void ProgramsTest::fatalErrorWithoutTheBoxEndsByItself()
     ProgramProcess program(QString::fromUtf8(LINESIFT_PROBE), {fault});
     const QStringList boxSearch{u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^LinesiftProbe$"_s};
     bool boxSeen = false;
-    const bool ended = QTest::qWaitFor([&] {
-        boxSeen = boxSeen || !X(u"xdotool"_s, boxSearch).isEmpty();
-        return !program.running();
-    }, 40000);
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            boxSeen = boxSeen || !X(u"xdotool"_s, boxSearch).isEmpty();
+            return !program.running();
+        },
+        40000);
     QVERIFY(ended);
     QVERIFY(!boxSeen);
     QCOMPARE(program.exitStatus(), 255);
@@ -380,10 +382,12 @@ void ProgramsTest::fatalReportGetsPastAFullStandardError()
     } else {
         const QStringList boxSearch{u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^LinesiftProbe$"_s};
         bool boxSeen = false;
-        QVERIFY(QTest::qWaitFor([&] {
-            boxSeen = boxSeen || !X(u"xdotool"_s, boxSearch).isEmpty();
-            return !program.running();
-        }, 40000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                boxSeen = boxSeen || !X(u"xdotool"_s, boxSearch).isEmpty();
+                return !program.running();
+            },
+            40000));
         QVERIFY(!boxSeen);
     }
     QCOMPARE(program.exitStatus(), 255);
@@ -407,35 +411,40 @@ void ProgramsTest::memoryRunningOutUnderALimitIsFatal()
     });
     ProgramProcess &program = pasted.program;
     const QString &window = pasted.window;
-    QVERIFY2(!window.isEmpty(), qPrintable(u"no window; the program is %1; %2"_s.arg(program.state(), program.errors())));
+    QVERIFY2(!window.isEmpty(),
+             qPrintable(u"no window; the program is %1; %2"_s.arg(program.state(), program.errors())));
 
     QString errors;
     int clicks = 0;
-    const bool reported = QTest::qWaitFor([&] {
-        errors += program.errors();
-        if (errors.contains(u"内存不足"_s))
-            return true;
-        ClickAt(window, PlainEdition().start);
-        ++clicks;
-        QTest::qWait(100);
-        errors += program.errors();
-        return errors.contains(u"内存不足"_s);
-    }, 120000);
+    const bool reported = QTest::qWaitFor(
+        [&] {
+            errors += program.errors();
+            if (errors.contains(u"内存不足"_s))
+                return true;
+            ClickAt(window, PlainEdition().start);
+            ++clicks;
+            QTest::qWait(100);
+            errors += program.errors();
+            return errors.contains(u"内存不足"_s);
+        },
+        120000);
     QVERIFY2(reported, qPrintable(u"%1 clicks; %2"_s.arg(clicks).arg(errors)));
     qInfo("memory ran out after %d clicks: %s", clicks, qPrintable(errors.trimmed().section(u'\n', -1)));
 
     // The fatal box is the program's other window of the same title; its one button ends the
     // program. The main window still takes typing meanwhile.
     QString box;
-    const bool boxShown = QTest::qWaitFor([&] {
-        const QStringList windows
-            = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Linesift$"_s}).split(u'\n');
-        for (const QString &id : windows) {
-            if (!id.isEmpty() && id != window)
-                box = id;
-        }
-        return !box.isEmpty() || !program.running();
-    }, 30000);
+    const bool boxShown = QTest::qWaitFor(
+        [&] {
+            const QStringList windows
+                = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Linesift$"_s}).split(u'\n');
+            for (const QString &id : windows) {
+                if (!id.isEmpty() && id != window)
+                    box = id;
+            }
+            return !box.isEmpty() || !program.running();
+        },
+        30000);
     QVERIFY2(boxShown && !box.isEmpty(), qPrintable(u"ended with %1 without the box"_s.arg(program.exitStatus())));
     QVERIFY(TypingShows(window));
     Activate(box);

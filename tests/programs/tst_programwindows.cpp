@@ -19,7 +19,8 @@ namespace {
 // A size that xprop prints as "label: 381 by 281".
 QSize SizeFigure(const QString &text, const QString &label)
 {
-    const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(label) + u"\\s*(\\d+) by (\\d+)"_s).match(text);
+    const QRegularExpressionMatch match
+        = QRegularExpression(QRegularExpression::escape(label) + u"\\s*(\\d+) by (\\d+)"_s).match(text);
     return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
 }
 
@@ -180,11 +181,13 @@ void ProgramWindowsTest::layoutHoldsAtTheProgramsOwnScale()
     const auto near = [slack](int a, int b) { return qAbs(a - b) <= slack; };
     const QPoint centred = CentredPlace(ScreenGeometry(), outer);
     QRect shownOuter;
-    const bool framed = QTest::qWaitFor([&] {
-        shownOuter = OuterGeometry(window);
-        return near(shownOuter.width(), outer.width()) && near(shownOuter.height(), outer.height())
-               && near(shownOuter.x(), centred.x()) && near(shownOuter.y(), centred.y());
-    }, 10000);
+    const bool framed = QTest::qWaitFor(
+        [&] {
+            shownOuter = OuterGeometry(window);
+            return near(shownOuter.width(), outer.width()) && near(shownOuter.height(), outer.height())
+                   && near(shownOuter.x(), centred.x()) && near(shownOuter.y(), centred.y());
+        },
+        10000);
     QVERIFY2(framed, qPrintable(u"%1x%2 at %3,%4"_s.arg(shownOuter.width())
                                     .arg(shownOuter.height())
                                     .arg(shownOuter.x())
@@ -193,30 +196,32 @@ void ProgramWindowsTest::layoutHoldsAtTheProgramsOwnScale()
     // Every control where the table puts it, scaled, as the screen shows it once painted.
     QImage shown;
     QString misplaced;
-    const bool standing = QTest::qWaitFor([&] {
-        shown = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
-        shown.convertTo(QImage::Format_RGB32);
-        if (shown.isNull())
-            return false;
-        const QRgb background = shown.pixel(1, 1);
-        misplaced.clear();
-        for (const ControlDefinition &control : definition.controls) {
-            const QRect place = Scaled(control.place, scale);
-            if (control.kind == ControlKind::EditBox || control.kind == ControlKind::PushButton
-                || control.kind == ControlKind::WebPane) {
-                misplaced += EdgeOffPlace(shown, place, background);
-                continue;
+    const bool standing = QTest::qWaitFor(
+        [&] {
+            shown = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+            shown.convertTo(QImage::Format_RGB32);
+            if (shown.isNull())
+                return false;
+            const QRgb background = shown.pixel(1, 1);
+            misplaced.clear();
+            for (const ControlDefinition &control : definition.controls) {
+                const QRect place = Scaled(control.place, scale);
+                if (control.kind == ControlKind::EditBox || control.kind == ControlKind::PushButton
+                    || control.kind == ControlKind::WebPane) {
+                    misplaced += EdgeOffPlace(shown, place, background);
+                    continue;
+                }
+                QList<QRect> others;
+                for (const ControlDefinition &other : definition.controls) {
+                    if (&other != &control)
+                        others.append(Scaled(other.place, scale));
+                }
+                const QRect around = Scaled(control.place.adjusted(-8, -8, 8, 8), scale) & shown.rect();
+                misplaced += InkOffPlace(shown, place, around, others, background);
             }
-            QList<QRect> others;
-            for (const ControlDefinition &other : definition.controls) {
-                if (&other != &control)
-                    others.append(Scaled(other.place, scale));
-            }
-            const QRect around = Scaled(control.place.adjusted(-8, -8, 8, 8), scale) & shown.rect();
-            misplaced += InkOffPlace(shown, place, around, others, background);
-        }
-        return misplaced.isEmpty();
-    }, 20000);
+            return misplaced.isEmpty();
+        },
+        20000);
     QVERIFY2(standing, qPrintable(misplaced));
 }
 
@@ -249,7 +254,8 @@ void ProgramWindowsTest::windowCannotBeResizedOrMaximised()
     const QString allowed = WindowProperty(window, u"_NET_WM_ALLOWED_ACTIONS"_s);
     QVERIFY2(allowed.contains(u"_NET_WM_ACTION_CLOSE"_s), qPrintable(allowed));
     QVERIFY2(allowed.contains(u"_NET_WM_ACTION_MOVE"_s), qPrintable(allowed));
-    for (const QString &action : {u"_NET_WM_ACTION_RESIZE"_s, u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s, u"_NET_WM_ACTION_MAXIMIZE_VERT"_s})
+    for (const QString &action :
+         {u"_NET_WM_ACTION_RESIZE"_s, u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s, u"_NET_WM_ACTION_MAXIMIZE_VERT"_s})
         QVERIFY2(!allowed.contains(action), qPrintable(allowed));
 
     // Asked to maximise it anyway, the window manager refuses. It handles requests in order,

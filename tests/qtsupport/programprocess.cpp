@@ -83,15 +83,17 @@ bool ProgramProcess::settled(int timeoutMs)
     QElapsedTimer quiet;
     quiet.start();
     long long quietSince = processorTime();
-    return QTest::qWaitFor([&] {
-        const long long now = processorTime();
-        if (now < 0)
-            return true; // ended: nothing more will happen in it
-        if (now - quietSince > QuietTicks) {
-            quietSince = now;
-            quiet.restart();
-            return false;
-        }
-        return quiet.elapsed() >= QuietMs;
-    }, timeoutMs);
+    return QTest::qWaitFor(
+        [&] {
+            const long long now = processorTime();
+            if (now < 0)
+                return true; // ended: nothing more will happen in it
+            if (now - quietSince > QuietTicks) {
+                quietSince = now;
+                quiet.restart();
+                return false;
+            }
+            return quiet.elapsed() >= QuietMs;
+        },
+        timeoutMs);
 }

@@ -21,11 +21,14 @@ QString X(const QString &tool, const QStringList &arguments)
 QString WaitForWindow(const QString &title, int timeoutMs)
 {
     QString id;
-    [[maybe_unused]] const bool found = QTest::qWaitFor([&] {
-        const QString managed = X(u"wmctrl"_s, {u"-l"_s});
-        id = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^"_s + title + u"$"_s}).section(u'\n', 0, 0);
-        return !id.isEmpty() && managed.contains(u"0x%1"_s.arg(id.toULongLong(), 8, 16, QChar(u'0')));
-    }, timeoutMs);
+    [[maybe_unused]] const bool found = QTest::qWaitFor(
+        [&] {
+            const QString managed = X(u"wmctrl"_s, {u"-l"_s});
+            id = X(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^"_s + title + u"$"_s})
+                     .section(u'\n', 0, 0);
+            return !id.isEmpty() && managed.contains(u"0x%1"_s.arg(id.toULongLong(), 8, 16, QChar(u'0')));
+        },
+        timeoutMs);
     return id;
 }
 

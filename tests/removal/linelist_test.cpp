@@ -30,7 +30,6 @@ void PrintTo(const SplitCase &c, std::ostream *out)
     *out << c.name;
 }
 
-
 class SplitLinesTest : public testing::TestWithParam<SplitCase>
 {
 };

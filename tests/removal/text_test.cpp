@@ -18,7 +18,6 @@ void PrintTo(const SameTextCase &c, std::ostream *out)
     *out << c.name;
 }
 
-
 class SameTextTest : public testing::TestWithParam<SameTextCase>
 {
 };

@@ -88,11 +88,11 @@ void OpenWebAddressTest::browserCommand_data()
     const QString a = u"https://q.example/?a=1&b=2"_s;
     QTest::addColumn<QString>("address");
     QTest::addRow("bare %%u") << u"firefox %u"_s << QStringList{u"firefox"_s, a} << a;
-    QTest::addRow("bare %%U, options before") << u"/opt/web/browse --new-tab %U"_s
-                                              << QStringList{u"/opt/web/browse"_s, u"--new-tab"_s, a} << a;
+    QTest::addRow("bare %%U, options before")
+        << u"/opt/web/browse --new-tab %U"_s << QStringList{u"/opt/web/browse"_s, u"--new-tab"_s, a} << a;
     QTest::addRow("%%f and what follows dropped") << u"viewer %f --later"_s << QStringList{u"viewer"_s, a} << a;
-    QTest::addRow("quoted %%F cut with its quote") << u"\"/opt/my web/browse\" \"%F\" -x"_s
-                                                   << QStringList{u"/opt/my web/browse"_s, a} << a;
+    QTest::addRow("quoted %%F cut with its quote")
+        << u"\"/opt/my web/browse\" \"%F\" -x"_s << QStringList{u"/opt/my web/browse"_s, a} << a;
     QTest::addRow("first of two codes") << u"b %u %f"_s << QStringList{u"b"_s, a} << a;
     QTest::addRow("quoted code before a bare one") << u"b \"%u\" %f"_s << QStringList{u"b"_s, a} << a;
     QTest::addRow("quoted code after a bare one in a quoted path")
@@ -103,8 +103,8 @@ void OpenWebAddressTest::browserCommand_data()
     QTest::addRow("other codes stay") << u"b %i"_s << QStringList{u"b"_s, u"%i"_s, a} << a;
     QTest::addRow("shell syntax is plain text")
         << u"b ; rm -rf x | tee $(id) `id` && y %u"_s
-        << QStringList{u"b"_s, u";"_s, u"rm"_s, u"-rf"_s, u"x"_s, u"|"_s, u"tee"_s, u"$(id)"_s, u"`id`"_s,
-                       u"&&"_s, u"y"_s, a}
+        << QStringList{u"b"_s,   u";"_s,     u"rm"_s,   u"-rf"_s, u"x"_s, u"|"_s,
+                       u"tee"_s, u"$(id)"_s, u"`id`"_s, u"&&"_s,  u"y"_s, a}
         << a;
     const QString spaced = u"https://q.example/a b\";$(id)"_s;
     QTest::addRow("address is one argument") << u"b %u"_s << QStringList{u"b"_s, spaced} << spaced;
@@ -148,13 +148,14 @@ void OpenWebAddressTest::fallbackStartsTheRegisteredBrowser_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("arguments");
     // {browser} and {mark} stand for the stand-in browser and a file that only a shell would make.
-    QTest::addRow("bare field code") << u"{browser} --new-window %u"_s << Address << QStringList{u"--new-window"_s, Address};
+    QTest::addRow("bare field code") << u"{browser} --new-window %u"_s << Address
+                                     << QStringList{u"--new-window"_s, Address};
     QTest::addRow("quoted field code") << u"\"{browser}\" \"%u\" --ignored"_s << Address << QStringList{Address};
     QTest::addRow("no field code") << u"{browser}"_s << Address << QStringList{Address};
     QTest::addRow("shell syntax in the registered line")
         << u"{browser} ; touch {mark} $(touch {mark}) && touch {mark} %u"_s << Address
-        << QStringList{u";"_s, u"touch"_s, u"{mark}"_s, u"$(touch"_s, u"{mark})"_s, u"&&"_s, u"touch"_s, u"{mark}"_s,
-                       Address};
+        << QStringList{u";"_s,  u"touch"_s, u"{mark}"_s, u"$(touch"_s, u"{mark})"_s,
+                       u"&&"_s, u"touch"_s, u"{mark}"_s, Address};
     const QString hostile = u"https://www.quorvane.example/a b\";touch {mark};$(touch {mark})`touch {mark}`"_s;
     QTest::addRow("shell syntax in the address") << u"{browser} %u"_s << hostile << QStringList{hostile};
 }
@@ -167,9 +168,8 @@ void OpenWebAddressTest::fallbackStartsTheRegisteredBrowser()
     RecordingBrowser browser(u"browser"_s);
     QTemporaryDir marks;
     const QString mark = marks.filePath(u"made-by-a-shell"_s);
-    const auto fill = [&](QString text) {
-        return text.replace(u"{browser}"_s, browser.program()).replace(u"{mark}"_s, mark);
-    };
+    const auto fill
+        = [&](QString text) { return text.replace(u"{browser}"_s, browser.program()).replace(u"{mark}"_s, mark); };
     for (QString &argument : arguments)
         argument = fill(argument);
 

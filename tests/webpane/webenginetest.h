@@ -10,12 +10,12 @@
 void PrepareWebEngineForTests();
 
 // The main() of a suite with the engine, in a network of its own that holds only loopback.
-#define LINESIFT_WEBENGINE_TEST_MAIN(TestObject)                                                   \
-    int main(int argc, char **argv)                                                                \
-    {                                                                                              \
-        CutOffTheNetwork();                                                                        \
-        PrepareWebEngineForTests();                                                                \
-        QApplication application(argc, argv);                                                      \
-        TestObject test;                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                    \
+#define LINESIFT_WEBENGINE_TEST_MAIN(TestObject) \
+    int main(int argc, char **argv) \
+    { \
+        CutOffTheNetwork(); \
+        PrepareWebEngineForTests(); \
+        QApplication application(argc, argv); \
+        TestObject test; \
+        return QTest::qExec(&test, argc, argv); \
     }
