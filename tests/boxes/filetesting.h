@@ -32,13 +32,16 @@ QPoint Middle(const EditBox &box);
 // While files go in the box takes no input; once it does again they are in, or were refused.
 bool Settled(const EditBox &box);
 
+// A dialog that a box opens as its child, once it is there. A save asked for while a big file
+// goes in opens only once the file is in: 3.5 s under ThreadSanitizer on an idle machine, over
+// 10 s with the sanitizers' suites beside it.
 template<typename Widget>
 Widget *WaitForChild(const QObject &parent)
 {
     Widget *found = nullptr;
     return QTest::qWaitFor(
                [&] { return (found = parent.findChild<Widget *>(QString(), Qt::FindDirectChildrenOnly)) != nullptr; },
-               10000)
+               60000)
                ? found
                : nullptr;
 }
