@@ -245,7 +245,9 @@ void ClipboardTest::tabDuringAPasteLeavesItGoing()
     QGuiApplication::clipboard()->setText(pasted);
 
     Paste(edit);
-    Key(window.window(), Qt::Key_Tab);
+    // Straight to the box, as the paste: no turn of the event loop comes between them, so a
+    // paste that is all in after the key was finished by the key.
+    QTest::keyClick(&edit, Qt::Key_Tab);
     QCOMPARE(window.window().focusWidget(), &window.box(Box::Removal));
     QVERIFY(HeldBy(edit).size() < Held(pasted).size());
     QTRY_COMPARE_WITH_TIMEOUT(HeldBy(edit).size(), Held(pasted).size(), LongWait);
