@@ -23,6 +23,20 @@ void BoxDocument::replace(std::size_t from, std::size_t to, std::string_view tex
     changed({from, to - from, text.size()});
 }
 
+void BoxDocument::replaceBySpan(std::size_t from, std::size_t to, const TextBuffer::Span &text, EditHistory::Kind kind)
+{
+    if (from == to && text.empty())
+        return;
+    const TextBuffer::Span removed = m_text.span(from, to);
+    m_text.remove(from, to);
+    m_text.insert(from, text);
+    const std::size_t end = from + text.size();
+    const bool endsInBreak = text.size() >= 2 && m_text.at(end - 2) == '\r' && m_text.at(end - 1) == '\n';
+    m_history.record(from, removed, text.size(), endsInBreak, kind);
+    limitHistory();
+    changed({from, to - from, text.size()});
+}
+
 void BoxDocument::append(std::string_view text)
 {
     if (text.empty())

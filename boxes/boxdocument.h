@@ -20,6 +20,8 @@ public:
 
     // Replaces [from, to) with text, recorded as a step of the history of that kind.
     void replace(std::size_t from, std::size_t to, std::string_view text, EditHistory::Kind kind);
+    // The same with a span's text, which goes in without a copy.
+    void replaceBySpan(std::size_t from, std::size_t to, const TextBuffer::Span &text, EditHistory::Kind kind);
     // Adds text at the end, outside the history, which stays valid: no place in it moves.
     void append(std::string_view text);
     // Empties the text and the history.

@@ -128,6 +128,12 @@ void BoxEditor::replace(std::size_t from, std::size_t to, std::string_view text,
     setSelection({from + text.size(), from + text.size()});
 }
 
+void BoxEditor::replaceBySpan(std::size_t from, std::size_t to, const TextBuffer::Span &text, EditHistory::Kind kind)
+{
+    m_document.replaceBySpan(from, to, text, kind);
+    setSelection({from + text.size(), from + text.size()});
+}
+
 void BoxEditor::type(std::string_view text)
 {
     if (text.empty())

@@ -68,6 +68,7 @@ public:
     void removeSelection();
     // Replaces [from, to) and puts the caret after the new text.
     void replace(std::size_t from, std::size_t to, std::string_view text, EditHistory::Kind kind);
+    void replaceBySpan(std::size_t from, std::size_t to, const TextBuffer::Span &text, EditHistory::Kind kind);
     void undo();
     void redo();
 

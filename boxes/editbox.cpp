@@ -228,6 +228,12 @@ void EditBox::replace(std::size_t from, std::size_t to, std::string_view text, E
     edited();
 }
 
+void EditBox::replaceBySpan(std::size_t from, std::size_t to, const TextBuffer::Span &text, EditHistory::Kind kind)
+{
+    m_editor.replaceBySpan(from, to, text, kind);
+    edited();
+}
+
 void EditBox::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;

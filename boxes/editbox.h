@@ -53,6 +53,7 @@ public:
     // Replaces [from, to) with text in the box's form, as a step of that kind, and puts the caret
     // after it.
     void replace(std::size_t from, std::size_t to, std::string_view text, EditHistory::Kind kind);
+    void replaceBySpan(std::size_t from, std::size_t to, const TextBuffer::Span &text, EditHistory::Kind kind);
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);

@@ -14,6 +14,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int ProgressSteps = 1000;
+// How often the window looks whether a file's threads are done: the longest that a finished
+// read waits to go in.
+constexpr int WorkerPoll = 2;
 
 } // namespace
 
@@ -52,12 +55,16 @@ FileInsertion::FileInsertion(EditBox &box, const QStringList &paths, BoxEditor::
     m_nextTurn.setSingleShot(true);
     m_nextTurn.setInterval(0);
     connect(&m_nextTurn, &QTimer::timeout, this, &FileInsertion::turn);
-    m_nextTurn.start();
+    m_nextTurn.start(0);
 }
 
 void FileInsertion::finishNow()
 {
-    while (!m_ended && !m_asking && step()) {
+    while (!m_ended && !m_asking) {
+        if (waiting())
+            m_files[m_current]->wait();
+        if (!step())
+            return;
     }
 }
 
@@ -73,16 +80,26 @@ void FileInsertion::turn()
     QElapsedTimer slice;
     slice.start();
     do {
+        if (waiting()) {
+            showProgress();
+            m_nextTurn.start(WorkerPoll);
+            return;
+        }
         if (!step())
             return;
     } while (!slice.hasExpired(SteppedInsertion::TurnBudget.count()));
     showProgress();
-    m_nextTurn.start();
+    m_nextTurn.start(0);
 }
 
 bool FileInsertion::step()
 {
     return m_detecting ? detectStep() : insertStep();
+}
+
+bool FileInsertion::waiting() const
+{
+    return m_detecting && m_current < m_files.size() && m_files[m_current]->waiting();
 }
 
 bool FileInsertion::detectStep()
@@ -120,20 +137,19 @@ bool FileInsertion::insertStep()
         return false;
     }
     FileReader &file = *m_files[m_current];
-    m_text.clear();
-    file.readSome(m_text);
-    if (file.refused()) {
-        withdraw();
-        refuse(file);
-        return false;
-    }
-    // Each block is one step, inserted as it is read: the file is never held beside the box.
-    if (m_insertion && !m_text.empty()) {
-        m_ownChange = true;
-        m_insertion->addInBoxForm(std::move(m_text));
-        m_insertion->finish();
-        m_ownChange = false;
-        m_inserted = true;
+    if (std::optional<TextBuffer::Span> stored = file.takeStoredText()) {
+        put(std::move(*stored));
+    } else {
+        m_text.clear();
+        file.readSome(m_text);
+        if (file.refused()) {
+            withdraw();
+            refuse(file);
+            return false;
+        }
+        // Each block is one step, inserted as it is read: the file is never held beside the box.
+        if (!m_text.empty())
+            put(std::move(m_text));
     }
     if (file.atEnd()) {
         m_lastFile = {m_fileStart, m_insertionEnd};
@@ -141,6 +157,18 @@ bool FileInsertion::insertStep()
         ++m_current;
     }
     return true;
+}
+
+template<typename Text>
+void FileInsertion::put(Text text)
+{
+    if (!m_insertion)
+        return;
+    m_ownChange = true;
+    m_insertion->addInBoxForm(std::move(text));
+    m_insertion->finish();
+    m_ownChange = false;
+    m_inserted = true;
 }
 
 void FileInsertion::ask(FileReader &file)
@@ -157,7 +185,7 @@ void FileInsertion::ask(FileReader &file)
         m_asking = false;
         ++m_current;
         startProgress();
-        m_nextTurn.start();
+        m_nextTurn.start(0);
     });
     connect(question, &QDialog::rejected, this, [this] { end(false); });
     question->open();

@@ -23,7 +23,8 @@ class SteppedInsertion;
 // file is read again and its text goes in as it is decoded. A file refused on the way (binary,
 // bytes that its encoding does not have, changed while it was read) takes back all that went in
 // and leaves no redo of it, and a message box names it and says why. The work is done in turns
-// of a few milliseconds between which the window runs; when it takes longer than a second a
+// of a few milliseconds between which the window runs, or on other threads while it polls them
+// (FileReader); when it takes longer than a second a
 // progress dialog shows, whose 取消 takes back what went in. The box takes no input meanwhile.
 class FileInsertion : public QObject
 {
@@ -53,8 +54,13 @@ private:
     void turn();
     // One bounded piece of work; false once the insertion has ended or waits for an answer.
     bool step();
+    // The current file is being read on other threads: there is nothing to do until they end.
+    bool waiting() const;
     bool detectStep();
     bool insertStep();
+    // A file's text, whole or a block of it, into the box after what went in before.
+    template<typename Text>
+    void put(Text text);
     void ask(FileReader &file);
     void startProgress();
     void showProgress();

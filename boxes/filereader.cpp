@@ -2,6 +2,9 @@
 
 #include "boxform.h"
 #include "byteordermark.h"
+#include "cores.h"
+
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -60,15 +63,86 @@ bool FileReader::detectSome()
         m_detector.emplace();
         m_stage = Stage::Detecting;
     }
+    if (m_stage == Stage::Checking) {
+        if (!m_parallel->done())
+            return false;
+        checked();
+        return m_stage != Stage::Detecting;
+    }
     if (m_stage != Stage::Detecting)
         return true;
     const bool more = readBlock(m_detected, DetectionBlock);
     if (m_stage == Stage::Refused)
         return true;
+    const bool first = m_detected == 0;
     m_detected += m_block.size();
-    if (!more || m_detector->feed(m_block))
+    if (!more || m_detector->feed(m_block)) {
         decided(m_detector->finish());
+    } else if (first && m_detected < m_file->size() && m_detector->awaitsUtf8Check()) {
+        m_parallel
+            = std::make_unique<ParallelFileRead>(*m_file, m_file->size(), ThreadsFor(m_file->size(), UsableCores()));
+        m_stage = Stage::Checking;
+        return false;
+    }
     return m_stage != Stage::Detecting;
+}
+
+bool FileReader::waiting() const
+{
+    return m_stage == Stage::Checking && !m_parallel->done();
+}
+
+void FileReader::wait()
+{
+    if (m_stage == Stage::Checking)
+        m_parallel->wait();
+}
+
+void FileReader::checked()
+{
+    m_parallel->wait();
+    if (m_parallel->outOfMemory())
+        throw std::bad_alloc();
+    if (const QString why = m_parallel->readProblem(); !why.isEmpty()) {
+        refuse(why);
+        return;
+    }
+    if (const std::optional<TextProblem> problem = m_parallel->problem()) {
+        m_parallel.reset();
+        if (problem->kind == TextProblem::Kind::NulCharacter) {
+            refuse(WhyNotText(*problem, Encoding::Utf8));
+            return;
+        }
+        // Not UTF-8: the detector judges the rest as it would have once its own check failed.
+        m_detector->notUtf8();
+        m_stage = Stage::Detecting;
+        return;
+    }
+    const Detection detection = m_detector->validUtf8();
+    if (detection.outcome != Detection::Outcome::Decided) {
+        m_parallel.reset();
+        decided(detection);
+        return;
+    }
+    if (!m_file->unchanged()) {
+        refuse(m_file->problem());
+        return;
+    }
+    m_detector.reset();
+    m_encoding = Encoding::Utf8;
+    m_breaks = CrLfBreaks(m_parallel->breaks());
+    m_stored = m_parallel->text();
+    m_parallel.reset();
+    m_detected = m_read = m_file->size();
+    m_stage = Stage::Stored;
+}
+
+std::optional<TextBuffer::Span> FileReader::takeStoredText()
+{
+    if (m_stage != Stage::Stored)
+        return std::nullopt;
+    m_stage = Stage::Done;
+    return std::exchange(m_stored, {});
 }
 
 void FileReader::decided(const Detection &detection)
@@ -152,6 +226,9 @@ bool FileReader::readBlock(std::uint64_t offset, std::size_t length)
 
 std::uint64_t FileReader::progress() const
 {
+    // The one pass is both the detection and the read.
+    if (m_stage == Stage::Checking)
+        return 2 * m_parallel->progress();
     const bool detected = m_stage != Stage::Unopened && m_stage != Stage::Detecting;
     return (detected && m_file ? m_file->size() : m_detected) + m_read;
 }
@@ -167,6 +244,8 @@ void FileReader::refuse(const QString &reason)
 {
     // The reason may be the file's own.
     m_refusal = reason;
+    m_parallel.reset();
+    m_stored = {};
     m_file.reset();
     m_stage = Stage::Refused;
 }

@@ -6,6 +6,8 @@
 #include "encodingdetector.h"
 #include "fileform.h"
 #include "openedfile.h"
+#include "parallelfileread.h"
+#include "textbuffer.h"
 
 #include <QString>
 
@@ -22,7 +24,12 @@
 // user chose, or the detector's (EncodingDetector: fed until it knows, which for a UTF-8 file
 // is its end); the detector may leave the choice to the user among the likely encodings, and
 // the reading waits for it. Then the file is read from its start and decoded, each block's text
-// given whole in the box's form (boxform.h), so that it goes into the box as it is. A binary
+// given whole in the box's form (boxform.h), so that it goes into the box as it is.
+//
+// A file that its head leaves to be UTF-8 or not is read once instead, on every core
+// (ParallelFileRead): the check that it is UTF-8 to its end fills the box's stores as it goes,
+// and they are the text once it is; if it is not, they are dropped and the detector goes on
+// with its judgement. The window keeps turning meanwhile (waiting()). A binary
 // file, bytes that the encoding does not have, and a file that changed since it was opened end
 // the reading with a refusal that says why (and where: the line).
 class FileReader
@@ -36,6 +43,10 @@ public:
     // Opens the file, then feeds the detector the next block; true once the encoding is known,
     // a question, or the file refused.
     bool detectSome();
+    // The detection is being done on other threads: detectSome() has nothing to do until it ends.
+    bool waiting() const;
+    // Until it ends.
+    void wait();
     // The detector leaves the choice to the user, among these, best first.
     bool asks() const { return m_stage == Stage::Asking; }
     const std::vector<LikelyEncoding> &likely() const { return m_likely; }
@@ -45,6 +56,8 @@ public:
     // Once the encoding is known: the next block's text, in the box's form, appended to text;
     // after the last block, nothing more.
     void readSome(std::string &text);
+    // Instead, when the detection read the text already: all of it at once, in the box's stores.
+    std::optional<TextBuffer::Span> takeStoredText();
     bool atEnd() const { return m_stage == Stage::Done || m_stage == Stage::Refused; }
 
     bool refused() const { return m_stage == Stage::Refused; }
@@ -59,9 +72,10 @@ public:
     FileForm form() const;
 
 private:
-    enum class Stage { Unopened, Detecting, Asking, Decided, Reading, Done, Refused };
+    enum class Stage { Unopened, Detecting, Checking, Asking, Decided, Stored, Reading, Done, Refused };
 
     void decided(const Detection &detection);
+    void checked();
     // The next block of the file into m_block, from offset; false at the end or on a refusal.
     bool readBlock(std::uint64_t offset, std::size_t length);
     void finishReading(std::string &text);
@@ -81,4 +95,7 @@ private:
     bool m_marked = false;
     std::string m_block;
     std::string m_decoded;
+    // After m_file, which it reads: it ends first.
+    std::unique_ptr<ParallelFileRead> m_parallel;
+    TextBuffer::Span m_stored;
 };

@@ -81,20 +81,29 @@ std::size_t OpenedFile::read(std::uint64_t offset, char *into, std::size_t lengt
 {
     if (!m_problem.isEmpty())
         return 0;
+    QString problem;
+    const std::size_t got = read(offset, into, length, problem);
+    if (!problem.isEmpty())
+        fail(problem);
+    return got;
+}
+
+std::size_t OpenedFile::read(std::uint64_t offset, char *into, std::size_t length, QString &problem) const
+{
     ssize_t got = 0;
     do {
         got = ::pread(m_descriptor, into, length, off_t(offset));
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
-        fail(u"读取时出错（%1）。"_s.arg(qt_error_string(errno)));
+        problem = u"读取时出错（%1）。"_s.arg(qt_error_string(errno));
         return 0;
     }
     if (got == 0 && offset < m_size) {
-        fail(u"文件在读入时变短了。"_s);
+        problem = u"文件在读入时变短了。"_s;
         return 0;
     }
     if (offset + std::uint64_t(got) > m_size) {
-        fail(u"文件在读入时变长了。"_s);
+        problem = u"文件在读入时变长了。"_s;
         return 0;
     }
     return std::size_t(got);

@@ -34,6 +34,9 @@ public:
     // Reads up to length bytes from offset on; gives how many, 0 at the end of the file. A read
     // that fails, or ends before the size or goes beyond it, sets problem() and gives 0.
     std::size_t read(std::uint64_t offset, char *into, std::size_t length);
+    // The same from any thread, several at once: a problem goes to problem, and the file is
+    // left as it is for the others.
+    std::size_t read(std::uint64_t offset, char *into, std::size_t length, QString &problem) const;
     // At the end of the reading: false, with problem() set, if the file is not as it was opened.
     bool unchanged();
 

@@ -35,11 +35,19 @@ void SteppedInsertion::addInBoxForm(std::string piece)
     add(std::move(piece), true);
 }
 
+void SteppedInsertion::addInBoxForm(TextBuffer::Span piece)
+{
+    if (piece.empty())
+        return;
+    m_pieces.push_back({{}, true, std::move(piece)});
+    m_nextTurn.start();
+}
+
 void SteppedInsertion::add(std::string text, bool inBoxForm)
 {
     if (text.empty())
         return;
-    m_pieces.push_back({std::move(text), inBoxForm});
+    m_pieces.push_back({std::move(text), inBoxForm, {}});
     m_nextTurn.start();
 }
 
@@ -88,14 +96,23 @@ bool SteppedInsertion::insertStep()
 {
     while (!m_pieces.empty()) {
         Piece &piece = m_pieces.front();
+        const EditHistory::Kind kind = m_started ? EditHistory::Kind::Continued : EditHistory::Kind::Single;
+        if (!piece.stored.empty()) {
+            m_box.replaceBySpan(m_at, m_started ? m_at : m_to, piece.stored, kind);
+            m_started = true;
+            m_at += piece.stored.size();
+            m_pieces.pop_front();
+            return true;
+        }
         const std::string_view rest = std::string_view(piece.text).substr(m_pieceOffset);
-        const bool moreToCome = m_pieces.size() > 1 || !m_ended;
+        // A stored text is whole and begins with no LF: a CR before it waits for nothing.
+        const bool moreToCome = m_pieces.size() > 1 ? m_pieces[1].stored.empty() : !m_ended;
         const std::size_t length = WholeLength(rest, StepBytes, moreToCome);
         if (length == 0) {
             // A CR that may be the start of a CR LF goes on with the next piece.
             if (m_pieces.size() == 1)
                 return false;
-            Piece held{std::string(rest), piece.inBoxForm};
+            Piece held{std::string(rest), piece.inBoxForm, {}};
             m_pieces.pop_front();
             m_pieces.front().text.insert(0, held.text);
             m_pieces.front().inBoxForm = m_pieces.front().inBoxForm && held.inBoxForm;
@@ -109,8 +126,7 @@ bool SteppedInsertion::insertStep()
             AppendInBoxForm(converted, text);
             text = converted;
         }
-        m_box.replace(m_at, m_started ? m_at : m_to, text,
-                      m_started ? EditHistory::Kind::Continued : EditHistory::Kind::Single);
+        m_box.replace(m_at, m_started ? m_at : m_to, text, kind);
         m_started = true;
         m_at += text.size();
         m_pieceOffset += length;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textbuffer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -36,6 +38,9 @@ public:
     // More text in the box's form already, as a file's reader gives it: it goes in as it is,
     // without a second pass over it.
     void addInBoxForm(std::string piece);
+    // A text in the box's form held in stores of its own, filled elsewhere: it goes in whole,
+    // as one step, without a copy.
+    void addInBoxForm(TextBuffer::Span piece);
     // No more text is to come.
     void end();
     // The text comes from another program's selection as it hands it over, or from otherwise
@@ -59,6 +64,7 @@ private:
     {
         std::string text;
         bool inBoxForm;
+        TextBuffer::Span stored; // in place of text
     };
 
     void add(std::string text, bool inBoxForm);

@@ -15,8 +15,6 @@ namespace {
 // the last chunk. An insertion bigger than that at once gets a chunk of its own size.
 constexpr std::size_t FirstChunkCapacity = std::size_t{16} * 1024;
 constexpr std::size_t LargestGrowingChunk = std::size_t{1} << 20;
-// The chunk's index counts pairs in 32 bits.
-constexpr std::size_t LargestChunk = std::size_t{1} << 30;
 
 // Room in out for more bytes at once: the whole text goes into one allocation of its size, and
 // many small reads into one string still grow it geometrically.
@@ -66,7 +64,7 @@ struct TextBuffer::State
     std::shared_ptr<TextChunk> chunkFor(std::size_t bytes)
     {
         if (!open) {
-            open = std::make_shared<TextChunk>(std::clamp(bytes, nextCapacity, LargestChunk));
+            open = std::make_shared<TextChunk>(std::clamp(bytes, nextCapacity, TextChunk::LargestCapacity));
             nextCapacity = std::min(nextCapacity * 2, LargestGrowingChunk);
         }
         return open;
@@ -155,6 +153,21 @@ TextBuffer::Span TextBuffer::span(std::size_t from, std::size_t to) const
     Span span;
     if (from < to)
         span.m_pieces = std::make_shared<const Span::Pieces>(Span::Pieces{m_state->pieces.pieces(from, to), to - from});
+    return span;
+}
+
+TextBuffer::Span TextBuffer::SpanOf(const std::vector<std::shared_ptr<TextChunk>> &chunks)
+{
+    Span::Pieces pieces;
+    for (const std::shared_ptr<TextChunk> &chunk : chunks) {
+        if (chunk->size() == 0)
+            continue;
+        pieces.pieces.emplace_back(chunk, 0, chunk->size());
+        pieces.size += chunk->size();
+    }
+    Span span;
+    if (pieces.size > 0)
+        span.m_pieces = std::make_shared<const Span::Pieces>(std::move(pieces));
     return span;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class TextChunk;
+
 // A box's text: UTF-8 bytes whose one line break is CR LF. A lone CR or LF never reaches it:
 // text from outside (typing, the clipboard, files) is put in that form at the box's edge. If
 // one did, it would be an ordinary byte: a line break is a CR and an LF next to each other in
@@ -101,6 +103,10 @@ public:
     void visit(std::size_t from, std::size_t to, const std::function<bool(std::string_view)> &visit) const;
 
     Span span(std::size_t from, std::size_t to) const;
+    // The whole of each chunk, in order, as one span: a store filled elsewhere, as a file's
+    // reader fills them on its threads, goes into a buffer with no copy of its bytes. The
+    // chunks are not written again.
+    static Span SpanOf(const std::vector<std::shared_ptr<TextChunk>> &chunks);
 
     // Inserts bytes at offset. They are copied once into the buffer's own store.
     void insert(std::size_t offset, std::string_view bytes);

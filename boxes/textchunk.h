@@ -22,6 +22,8 @@ class TextChunk
 {
 public:
     static constexpr std::size_t BlockSize = 256;
+    // The index counts in 32 bits.
+    static constexpr std::size_t LargestCapacity = std::size_t{1} << 30;
 
     explicit TextChunk(std::size_t capacity);
 

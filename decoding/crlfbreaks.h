@@ -21,6 +21,13 @@ public:
         std::uint64_t cr = 0;
     };
 
+    CrLfBreaks() = default;
+    // Goes on after a text whose breaks were counted elsewhere.
+    explicit CrLfBreaks(const Counts &counts)
+        : m_counts(counts)
+    {
+    }
+
     void append(std::string_view text, std::string &out);
     // At the end of the text: a CR held back from the last block is a break of its own.
     void finish(std::string &out);

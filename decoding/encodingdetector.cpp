@@ -90,6 +90,17 @@ Detection EncodingDetector::finish()
     return detection;
 }
 
+bool EncodingDetector::awaitsUtf8Check() const
+{
+    return !known() && m_head.size() == HeadLength && m_utf8Valid && !m_utf8Nul;
+}
+
+Detection EncodingDetector::validUtf8() const
+{
+    // Past a head without a mark or a NUL, a valid file is UTF-8 by its head's controls alone.
+    return decided(Encoding::Utf8, false, false);
+}
+
 bool EncodingDetector::known() const
 {
     if (m_head.size() < HeadLength)

@@ -30,6 +30,15 @@ public:
     // The answer: after the file's last bytes, or once feed() said it was known.
     Detection finish();
 
+    // Whether, from what was fed, the file may still be UTF-8 and only the rest of it can tell:
+    // its head said nothing else, and it has been UTF-8 so far.
+    bool awaitsUtf8Check() const;
+    // The rest of the file was checked elsewhere. If it is UTF-8 without a NUL to its end, the
+    // answer is as finish() would give it after all of it; if not, the detector needs no more
+    // of its UTF-8 check, and goes on with the rest of its judgement as it is fed.
+    Detection validUtf8() const;
+    void notUtf8() { m_utf8Valid = false; }
+
 private:
     bool known() const;
     Detection decided(Encoding encoding, bool marked, bool whole) const;

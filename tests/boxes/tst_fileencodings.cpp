@@ -4,6 +4,7 @@
 #include "encodingquestion.h"
 #include "filetesting.h"
 #include "iconvbytes.h"
+#include "numberedlines.h"
 #include "plainwindow.h"
 #include "platformkeys.h"
 #include "sampletexts.h"
@@ -234,6 +235,12 @@ void FileEncodingsTest::asksWhenDetectionCannotTell_data()
     QTest::addRow("big5, answered gb18030")
         << big5 << Way::Dropped << LabelOf(Encoding::Gb18030) << Bytes("前\r\n羉砰いゅ\r\n");
     QTest::addRow("big5, cancelled") << big5 << Way::Dropped << u"取消"_s << Bytes("前\r\n");
+    // UTF-8 as far as the detector's first mebibyte goes: only the check of the rest, on other
+    // threads, finds that it is not.
+    const std::string ascii = NumberedLines(150'000, "\n");
+    QTest::addRow("big5 after a mebibyte of ascii")
+        << Bytes(ascii + IconvBytes("繁體中文\n", Encoding::Big5)) << Way::Dropped << LabelOf(Encoding::Big5)
+        << Bytes("前\r\n" + NumberedLines(150'000, "\r\n") + "繁體中文\r\n");
     QTest::addRow("gb18030, opened") << Bytes(IconvBytes("你好\n", Encoding::Gb18030)) << Way::Opened
                                      << LabelOf(Encoding::Gb18030) << Bytes("前\r\n你好\r\n");
     QTest::addRow("shift_jis") << Bytes(IconvBytes("ファイル\r\n", Encoding::ShiftJis)) << Way::Dropped

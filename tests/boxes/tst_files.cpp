@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -56,6 +57,14 @@ QPoint PointOf(const EditBox &box, std::size_t offset)
 QByteArray ManyLines()
 {
     return QByteArray::fromStdString(NumberedLines(1'200'000, "\r\n"));
+}
+
+// The same in UTF-16 with its mark, which is decoded and goes in block by block, so that a
+// test can act between two of the blocks; a UTF-8 file that big goes in at once.
+QByteArray ManyLinesInSteps()
+{
+    return Bytes(std::string(MarkOf(Encoding::Utf16LE))
+                 + IconvBytes(NumberedLines(1'200'000, "\r\n"), Encoding::Utf16LE));
 }
 
 // Whether a widget was shown at some point, however briefly: a fast open may have ended, and
@@ -102,7 +111,9 @@ private slots:
     void dropInsertsTheDecodedText();
     void dropGoesInAtTheDropPointInOrderAsOneUndoStep();
     void cancelTakesBackWhatWentIn();
+    void aRunStartedMeanwhileReadsTheWholeFile_data();
     void aRunStartedMeanwhileReadsTheWholeFile();
+    void closingTheWindowWhileAFileIsReadEndsTheRead();
     void refusedFilesLeaveTheBoxAsItWas_data();
     void refusedFilesLeaveTheBoxAsItWas();
     void aFileChangedWhileReadIsRefused_data();
@@ -225,6 +236,9 @@ void FilesTest::dropInsertsTheDecodedText_data()
     QTest::addRow("cr lf between blocks") << block + "\r\ny" << block + "\r\ny";
     QTest::addRow("character between blocks") << block + "你\r\n" << block + "你\r\n";
     QTest::addRow("separator between blocks") << block + "\u2028y" << block + "\r\ny";
+    // Past the detector's first mebibyte, the rest is read on other threads.
+    QTest::addRow("utf-8 read on other threads")
+        << Bytes("第一行\nline 2\r\n\u2028").repeated(100'000) << Bytes("第一行\r\nline 2\r\n\r\n").repeated(100'000);
 }
 
 void FilesTest::dropInsertsTheDecodedText()
@@ -269,7 +283,7 @@ void FilesTest::cancelTakesBackWhatWentIn()
             click.start(0);
         }
     });
-    Drop(source(), {WriteFile(path(u"big.txt"_s), ManyLines())}, Middle(source()));
+    Drop(source(), {WriteFile(path(u"big.txt"_s), ManyLinesInSteps())}, Middle(source()));
     QVERIFY(Settled(source()));
     disconnect(watch);
     QCOMPARE(cancel, u"取消"_s);
@@ -278,9 +292,18 @@ void FilesTest::cancelTakesBackWhatWentIn()
     QVERIFY(!source().canRedo());
 }
 
+void FilesTest::aRunStartedMeanwhileReadsTheWholeFile_data()
+{
+    QTest::addColumn<int>("lineCount");
+
+    QTest::addRow("read in steps") << 50'000;
+    QTest::addRow("read at once on other threads") << 300'000;
+}
+
 void FilesTest::aRunStartedMeanwhileReadsTheWholeFile()
 {
-    std::string lines = NumberedLines(50'000, "\r\n");
+    QFETCH(int, lineCount);
+    std::string lines = NumberedLines(lineCount, "\r\n");
     lines.resize(lines.size() - 2); // a run keeps no break after the source's last line
     m_window->setText(Box::Removal, "none of them");
     Drop(source(), {WriteFile(path(u"lines.txt"_s), QByteArray::fromStdString(lines))}, Middle(source()));
@@ -289,6 +312,19 @@ void FilesTest::aRunStartedMeanwhileReadsTheWholeFile()
     QTRY_COMPARE_WITH_TIMEOUT(m_window->textOf(Box::Result).size(), lines.size(), 60000);
     QCOMPARE(m_window->textOf(Box::Result), lines);
     QVERIFY(Settled(source()));
+}
+
+// The threads that read a big file stop with the box they read for, and nothing of the read
+// outlives it.
+void FilesTest::closingTheWindowWhileAFileIsReadEndsTheRead()
+{
+    Drop(source(), {WriteFile(path(u"big.txt"_s), ManyLines())}, Middle(source()));
+    // The progress goes with the read's end.
+    const QPointer<QProgressDialog> progress = source().findChild<QProgressDialog *>();
+    QVERIFY(progress);
+    QTRY_VERIFY(!progress || progress->value() > 0);
+    m_window.reset();
+    QCoreApplication::processEvents();
 }
 
 void FilesTest::refusedFilesLeaveTheBoxAsItWas_data()
@@ -323,6 +359,10 @@ void FilesTest::refusedFilesLeaveTheBoxAsItWas_data()
     const QString late = WriteFile(path(u"late.txt"_s), lateFile + "\x81\x20\r\n");
     QTest::addRow("invalid far into a gb18030 file")
         << QStringList{late} << late << u"第 120001 行有 GB18030 编码中没有的字节"_s;
+    const QString lateNul
+        = WriteFile(path(u"late nul.txt"_s), QByteArray::fromStdString(NumberedLines(300'000, "\r\n") + "nul\0\r\n"s));
+    QTest::addRow("nul far into a utf-8 file")
+        << QStringList{lateNul} << lateNul << u"这是二进制文件，不是文本：第 300001 行有 NUL 字符"_s;
     QTest::addRow("directory") << QStringList{m_files.path()} << m_files.path() << u"这是文件夹，不是文件"_s;
     const QString closed = WriteFile(path(u"closed.txt"_s), Bytes("secret\r\n"));
     QFile::setPermissions(closed, {});
@@ -391,7 +431,7 @@ void FilesTest::aFileChangedWhileReadIsRefused()
     QFETCH(FileChange, change);
     QFETCH(QString, why);
     m_window->setText(Box::Source, "不变\r\n");
-    const QString name = WriteFile(path(u"changing.txt"_s), ManyLines());
+    const QString name = WriteFile(path(u"changing.txt"_s), ManyLinesInSteps());
     bool changed = false;
     QTimer changing;
     changing.setSingleShot(true);
