@@ -14,8 +14,10 @@
 namespace {
 
 // Each thread's reads: long enough that the read's call costs nothing beside the bytes, short
-// enough that a stop is heeded within a millisecond.
-constexpr std::size_t ReadBlock = std::size_t{1} << 20;
+// enough that a block and its text stay in the core's cache on their way into the chunk, and
+// that a stop is heeded at once. Against blocks of 1 MiB, filebench's open took 32-47 ms
+// instead of 42-50, and the threads' buffers 1.15x the file with the box instead of 1.42x.
+constexpr std::size_t ReadBlock = std::size_t{256} << 10;
 // The reads that look for the LF after a range's nominal start.
 constexpr std::size_t SeekBlock = std::size_t{16} * 1024;
 // Longer than any character: what a block may carry over to the next.

@@ -18,7 +18,7 @@ namespace {
 
 // The thread counts that put the ranges' edges at many places of a small file, and one range.
 constexpr unsigned Threads[] = {1, 2, 3, 5, 8, 13};
-// As the reader's blocks are long: a character or a CR LF cut between two blocks of a range.
+// A multiple of the reader's blocks: a character or a CR LF cut between two blocks of a range.
 constexpr std::size_t ReadBlock = std::size_t{1} << 20;
 
 QString Write(const QTemporaryDir &folder, const std::string &bytes)
