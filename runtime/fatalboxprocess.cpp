@@ -3,6 +3,7 @@
 #include "chineseinterface.h"
 #include "fatalbox.h"
 #include "fatalreport.h"
+#include "ownwaylandframe.h"
 #include "platformchoice.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ void ShowTheBoxAloneWhenAsked(int argc, char **argv, const QString &programName)
     QApplication application(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(programName);
     UseChineseInterface();
+    UseOwnWaylandFrame();
     NewFatalBox(message)->exec();
     // The program that started this one ends itself.
     _exit(0);

@@ -5,6 +5,7 @@
 #include "fatalboxprocess.h"
 #include "fatalreport.h"
 #include "outofmemory.h"
+#include "ownwaylandframe.h"
 #include "platformchoice.h"
 #include "programwindow.h"
 #include "uirequests.h"
@@ -122,6 +123,7 @@ void RunProgram(int argc, char **argv, const QString &programName, const WindowD
     QApplication::setApplicationName(programName);
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     UseChineseInterface();
+    UseOwnWaylandFrame();
 
     QSocketNotifier raisedReport(FatalReportDescriptor(), QSocketNotifier::Read);
     QObject::connect(&raisedReport, &QSocketNotifier::activated, &raisedReport, &ShowRaisedReport);
