@@ -4,8 +4,11 @@
 #include "xclient.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,23 +27,46 @@ struct SizeLimits
     QSize maximum;
 };
 
-// Debian's weston as the test's own Wayland desktop: its headless backend, none of the user's
-// configuration, and its debug protocol on, through which weston-debug reads what weston shows
-// (its scene graph) and what its clients asked of it (every request, logged from before the
-// program starts).
+// Debian's weston as the test's own Wayland desktop: none of the user's configuration, and its
+// debug protocol on, through which weston-debug reads what weston shows (its scene graph) and
+// what its clients asked of it (every request, logged from before the program starts). Its
+// output is headless, or a window on the test's X server, where the test sees what weston
+// shows and the pointer of the X server is weston's pointer.
 class Weston
 {
 public:
-    Weston()
+    enum class Output { Headless, XWindow };
+
+    explicit Weston(Output output = Output::Headless)
     {
         if (!m_runtime.isValid())
             return;
+        const QStringList backend
+            = output == Output::Headless
+                  ? QStringList{u"--backend=headless-backend.so"_s, u"--width=1280"_s, u"--height=1024"_s}
+                  : QStringList{u"--backend=x11-backend.so"_s, u"--width=1024"_s, u"--height=768"_s,
+                                u"--output-count=1"_s};
         m_weston = std::make_unique<ProgramProcess>(
             u"weston"_s,
-            QStringList{u"--backend=headless-backend.so"_s, u"--use-pixman"_s, u"--width=1280"_s, u"--height=1024"_s,
-                        u"--no-config"_s, u"--idle-time=0"_s, u"--debug"_s, u"--socket="_s + SocketName,
-                        u"--log="_s + m_runtime.filePath(u"weston.log"_s)},
+            backend
+                + QStringList{u"--use-pixman"_s, u"--no-config"_s, u"--idle-time=0"_s, u"--debug"_s,
+                              u"--socket="_s + SocketName, u"--log="_s + m_runtime.filePath(u"weston.log"_s)},
             clientEnvironment(TestEnvironment()));
+        // Found through the window manager's list: weston names its window in a form that
+        // xdotool's search does not read.
+        if (output == Output::XWindow
+            && !QTest::qWaitFor(
+                [this] {
+                    static const QRegularExpression listed(u"^(0x[0-9a-f]+) .* Weston Compositor - screen0$"_s,
+                                                           QRegularExpression::MultilineOption);
+                    const QRegularExpressionMatch match = listed.match(X(u"wmctrl"_s, {u"-l"_s}));
+                    m_outputWindow = QString::number(match.captured(1).toULongLong(nullptr, 16));
+                    return match.hasMatch();
+                },
+                30000)) {
+            m_failure = u"no output window on the X server"_s;
+            return;
+        }
         if (!QTest::qWaitFor([this] { return QFile::exists(m_runtime.filePath(SocketName)); }, 30000)) {
             m_failure = u"no socket"_s;
             return;
@@ -72,6 +98,30 @@ public:
         const QString weston = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
         return m_failure + u"; weston "_s + (m_weston && m_weston->running() ? u"running"_s : u"ended"_s)
                + u", its log ends: "_s + weston.right(600);
+    }
+
+    // Weston's output as a window on the X server (Output::XWindow): its pixels are those of
+    // the output, and the places in it those of the compositor.
+    const QString &outputWindow() const { return m_outputWindow; }
+
+    // Puts weston's pointer at a place of the output, through the X server's pointer. Weston
+    // moves its own by the steps of the X pointer over its window, not to where that pointer
+    // stands, and stops it at the output's edges: one step to the window's far corner and one
+    // back to its origin put the two together at the origin, and from there they go together.
+    void pointerTo(QPoint place)
+    {
+        const QString window = X(u"xwininfo"_s, {u"-id"_s, m_outputWindow});
+        const QRect output(Figure(window, u"Absolute upper-left X:"_s), Figure(window, u"Absolute upper-left Y:"_s),
+                           Figure(window, u"Width:"_s), Figure(window, u"Height:"_s));
+        const auto pointerAt = [](QPoint screen) {
+            X(u"xdotool"_s, {u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y())});
+        };
+        if (!m_pointerWithTheX) {
+            pointerAt(output.bottomRight());
+            pointerAt(output.topLeft());
+            m_pointerWithTheX = true;
+        }
+        pointerAt(output.topLeft() + place);
     }
 
     // The environment of a client of this compositor on a Wayland desktop.
@@ -152,6 +202,8 @@ private:
     QTemporaryDir m_runtime;
     std::unique_ptr<ProgramProcess> m_weston;
     std::unique_ptr<ProgramProcess> m_protocolLog;
+    QString m_outputWindow;
+    bool m_pointerWithTheX = false;
     bool m_serves = false;
     QString m_failure;
 };
@@ -171,6 +223,41 @@ QProcessEnvironment DesktopEnvironment(const Weston &weston, const QString &disp
     return environment;
 }
 
+// Where the title bar's buttons stand: the close button within 30 px of the bar's right end,
+// and the two to its left of a bar that has minimise and maximise (Qt's own) in the 60 px
+// beside it. Lines 4 to 17 of the bar cross them all, and nothing else there.
+constexpr QRect CloseButtonPlace(-28, 4, 24, 14);
+constexpr QRect OtherButtonsPlace(-90, 4, 60, 14);
+
+// The top lines of a window that weston shows, its title bar among them, as they are on screen.
+QImage TitleBarOf(const Weston &weston, const QRect &shown)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(weston.outputWindow().toULongLong(), shown.x(), shown.y(), shown.width(), 22)
+        .toImage();
+}
+
+// Whether the bar has a close button at its right end and no other: something drawn where the
+// close button stands, and left of it, where the other buttons would stand, one colour only.
+bool HasTheCloseButtonOnly(const QImage &bar)
+{
+    const QRect others = OtherButtonsPlace.translated(bar.width(), 0);
+    const QRgb barColour = bar.pixel(others.topLeft());
+    for (int y = others.top(); y <= others.bottom(); ++y) {
+        for (int x = others.left(); x <= others.right(); ++x) {
+            if (bar.pixel(x, y) != barColour)
+                return false;
+        }
+    }
+    const QRect close = CloseButtonPlace.translated(bar.width(), 0);
+    int drawn = 0;
+    for (int y = close.top(); y <= close.bottom(); ++y) {
+        for (int x = close.left(); x <= close.right(); ++x)
+            drawn += qAbs(qGray(bar.pixel(x, y)) - qGray(barColour)) > 40 ? 1 : 0;
+    }
+    return drawn > 20;
+}
+
 } // namespace
 
 // The programs on a Wayland desktop, with a compositor really running: where an X server
@@ -187,6 +274,9 @@ private slots:
     void windowIsAWaylandClientOtherwise_data();
     void windowIsAWaylandClientOtherwise();
     void fatalBoxOfAnotherProcessGoesWhereTheWindowIs();
+    void waylandClientHasTheCloseButtonOnly_data();
+    void waylandClientHasTheCloseButtonOnly();
+    void waylandClientMovesByItsTitleBar();
 };
 
 void WaylandDesktopTest::windowGoesToTheXServerWhenOneAnswers_data()
@@ -270,6 +360,74 @@ void WaylandDesktopTest::fatalBoxOfAnotherProcessGoesWhereTheWindowIs()
     CloseWindow(box);
     QVERIFY(program.ended());
     QCOMPARE(program.exitStatus(), 255);
+}
+
+void WaylandDesktopTest::waylandClientHasTheCloseButtonOnly_data()
+{
+    AddEditionRows();
+}
+
+// The title bar that the program draws as a Wayland client, seen on weston's output: a close
+// button and no minimise or maximise; a click on the close button ends the program as the
+// window manager's does on X11.
+void WaylandDesktopTest::waylandClientHasTheCloseButtonOnly()
+{
+    QFETCH(Edition, edition);
+    Weston weston(Weston::Output::XWindow);
+    QVERIFY2(weston.serves(), qPrintable(weston.why()));
+    ProgramProcess program(edition.path, {}, DesktopEnvironment(weston, u"none"_s, QString()));
+    std::optional<QRect> shown;
+    QVERIFY2(
+        QTest::qWaitFor([&] { return (shown = weston.toplevelOf(program.pid(), edition.caption)).has_value(); }, 60000),
+        qPrintable(program.errors()));
+    QCOMPARE(shown->size(), edition.outer);
+
+    // Until the first frame is on screen the output shows what was there before.
+    QVERIFY2(QTest::qWaitFor([&] { return HasTheCloseButtonOnly(TitleBarOf(weston, *shown)); }, 30000),
+             qPrintable(program.errors()));
+
+    weston.pointerTo(QPoint(shown->right() + 1, shown->top()) + CloseButtonPlace.center());
+    X(u"xdotool"_s, {u"click"_s, u"1"_s});
+    QVERIFY2(program.ended(), qPrintable(program.state()));
+    QCOMPARE(program.exitStatus(), 0);
+}
+
+// A drag on the title bar moves the window, as the compositor moves it for its client.
+void WaylandDesktopTest::waylandClientMovesByItsTitleBar()
+{
+    Weston weston(Weston::Output::XWindow);
+    QVERIFY2(weston.serves(), qPrintable(weston.why()));
+    const Edition &edition = PlainEdition();
+    ProgramProcess program(edition.path, {}, DesktopEnvironment(weston, u"none"_s, QString()));
+    std::optional<QRect> shown;
+    QVERIFY2(
+        QTest::qWaitFor([&] { return (shown = weston.toplevelOf(program.pid(), edition.caption)).has_value(); }, 60000),
+        qPrintable(program.errors()));
+    QVERIFY(QTest::qWaitFor([&] { return HasTheCloseButtonOnly(TitleBarOf(weston, *shown)); }, 30000));
+
+    // The middle of the bar, clear of the icon, the title and the button.
+    const QPoint grip(shown->center().x(), shown->top() + 11);
+    weston.pointerTo(grip);
+    X(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
+    // Weston moves the window with the pointer from the moment the program asks it to, which
+    // may come after the pointer's first steps: the pointer goes on stepping between two places
+    // until the window stands where the last step puts it.
+    int step = 0;
+    std::optional<QRect> moved;
+    const bool followed = QTest::qWaitFor(
+        [&] {
+            const QPoint by(60 + step++ % 2, 40);
+            weston.pointerTo(grip + by);
+            moved = weston.toplevelOf(program.pid(), edition.caption);
+            return moved && moved->topLeft() == shown->topLeft() + by;
+        },
+        30000);
+    X(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
+    QVERIFY2(followed, qPrintable(u"from %1,%2 to %3,%4"_s.arg(shown->x())
+                                      .arg(shown->y())
+                                      .arg(moved ? moved->x() : -1)
+                                      .arg(moved ? moved->y() : -1)));
+    QCOMPARE(moved->size(), shown->size());
 }
 
 QTEST_MAIN(WaylandDesktopTest)
