@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QWindow>
+#include <QtMath>
 
 namespace {
 
@@ -22,8 +23,6 @@ constexpr QSizeF CloseSize(18, 16);
 constexpr int Gap = 4;
 
 } // namespace
-
-TitleBarFrame::TitleBarFrame() = default;
 
 QMargins TitleBarFrame::margins(MarginsType marginsType) const
 {

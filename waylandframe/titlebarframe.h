@@ -17,8 +17,6 @@
 class TitleBarFrame : public QtWaylandClient::QWaylandAbstractDecoration
 {
 public:
-    TitleBarFrame();
-
     QMargins margins(MarginsType marginsType = Full) const override;
     bool handleMouse(QtWaylandClient::QWaylandInputDevice *inputDevice, const QPointF &local, const QPointF &global,
                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
