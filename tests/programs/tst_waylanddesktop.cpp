@@ -277,6 +277,7 @@ private slots:
     void waylandClientHasTheCloseButtonOnly_data();
     void waylandClientHasTheCloseButtonOnly();
     void waylandClientMovesByItsTitleBar();
+    void waylandClientsFileDialogResizesByItsEdges();
 };
 
 void WaylandDesktopTest::windowGoesToTheXServerWhenOneAnswers_data()
@@ -428,6 +429,57 @@ void WaylandDesktopTest::waylandClientMovesByItsTitleBar()
                                       .arg(moved ? moved->x() : -1)
                                       .arg(moved ? moved->y() : -1)));
     QCOMPARE(moved->size(), shown->size());
+}
+
+// A window whose size is not fixed, the boxes' file dialog, keeps its edges for resizing: a drag
+// on its lower right corner grows it with the pointer.
+void WaylandDesktopTest::waylandClientsFileDialogResizesByItsEdges()
+{
+    Weston weston(Weston::Output::XWindow);
+    QVERIFY2(weston.serves(), qPrintable(weston.why()));
+    const Edition &edition = PlainEdition();
+    ProgramProcess program(edition.path, {}, DesktopEnvironment(weston, u"none"_s, QString()));
+    std::optional<QRect> shown;
+    QVERIFY2(
+        QTest::qWaitFor([&] { return (shown = weston.toplevelOf(program.pid(), edition.caption)).has_value(); }, 60000),
+        qPrintable(program.errors()));
+    QVERIFY(QTest::qWaitFor([&] { return HasTheCloseButtonOnly(TitleBarOf(weston, *shown)); }, 30000));
+
+    // A click in 编辑框1 gives the window the keyboard, and Ctrl+O opens the box's file dialog.
+    // The client area starts below the bar, inside the frame's left side.
+    const QPoint clientArea = shown->topLeft() + QPoint(3, 22);
+    weston.pointerTo(clientArea + TopLinesOf(Box::Source).center());
+    X(u"xdotool"_s, {u"click"_s, u"1"_s});
+    std::optional<QRect> dialog;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (!(dialog = weston.toplevelOf(program.pid(), u"打开文件"_s)))
+                X(u"xdotool"_s, {u"key"_s, u"ctrl+o"_s});
+            return dialog.has_value();
+        },
+        30000));
+
+    // As on the title bar, the pointer steps between two places until weston, which resizes
+    // from the moment the program asks it to, has given the dialog the size of the last step.
+    const QPoint corner = dialog->bottomRight() - QPoint(1, 1);
+    weston.pointerTo(corner);
+    X(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
+    int step = 0;
+    std::optional<QRect> resized;
+    const bool followed = QTest::qWaitFor(
+        [&] {
+            const QPoint by(60 + step++ % 2, 40);
+            weston.pointerTo(corner + by);
+            resized = weston.toplevelOf(program.pid(), u"打开文件"_s);
+            return resized && resized->size() == dialog->size() + QSize(by.x(), by.y());
+        },
+        30000);
+    X(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
+    QVERIFY2(followed, qPrintable(u"%1x%2, then %3x%4"_s.arg(dialog->width())
+                                      .arg(dialog->height())
+                                      .arg(resized ? resized->width() : -1)
+                                      .arg(resized ? resized->height() : -1)));
+    QCOMPARE(resized->topLeft(), dialog->topLeft());
 }
 
 QTEST_MAIN(WaylandDesktopTest)
