@@ -228,12 +228,15 @@ QProcessEnvironment DesktopEnvironment(const Weston &weston, const QString &disp
 // beside it. Lines 4 to 17 of the bar cross them all, and nothing else there.
 constexpr QRect CloseButtonPlace(-28, 4, 24, 14);
 constexpr QRect OtherButtonsPlace(-90, 4, 60, 14);
+// Where the client area begins in the program's own frame: below its 22 px bar, inside its
+// 3 px left side.
+constexpr QPoint ClientAreaInFrame(3, 22);
 
 // The top lines of a window that weston shows, its title bar among them, as they are on screen.
 QImage TitleBarOf(const Weston &weston, const QRect &shown)
 {
     return QGuiApplication::primaryScreen()
-        ->grabWindow(weston.outputWindow().toULongLong(), shown.x(), shown.y(), shown.width(), 22)
+        ->grabWindow(weston.outputWindow().toULongLong(), shown.x(), shown.y(), shown.width(), ClientAreaInFrame.y())
         .toImage();
 }
 
@@ -446,9 +449,7 @@ void WaylandDesktopTest::waylandClientsFileDialogResizesByItsEdges()
     QVERIFY(QTest::qWaitFor([&] { return HasTheCloseButtonOnly(TitleBarOf(weston, *shown)); }, 30000));
 
     // A click in 编辑框1 gives the window the keyboard, and Ctrl+O opens the box's file dialog.
-    // The client area starts below the bar, inside the frame's left side.
-    const QPoint clientArea = shown->topLeft() + QPoint(3, 22);
-    weston.pointerTo(clientArea + TopLinesOf(Box::Source).center());
+    weston.pointerTo(shown->topLeft() + ClientAreaInFrame + TopLinesOf(Box::Source).center());
     X(u"xdotool"_s, {u"click"_s, u"1"_s});
     std::optional<QRect> dialog;
     QVERIFY(QTest::qWaitFor(
