@@ -261,6 +261,23 @@ bool HasTheCloseButtonOnly(const QImage &bar)
     return drawn > 20;
 }
 
+// Waits until the program's window of this caption is on weston's output with the program's
+// own title bar drawn: where it stands there; nothing, and why, when it does not come.
+std::optional<QRect> FramedWindowOf(const Weston &weston, ProgramProcess &program, const QString &caption, QString &why)
+{
+    std::optional<QRect> shown;
+    if (!QTest::qWaitFor([&] { return (shown = weston.toplevelOf(program.pid(), caption)).has_value(); }, 60000)) {
+        why = u"no window on weston; "_s + program.state() + u": "_s + program.errors();
+        return std::nullopt;
+    }
+    // Until the first frame is on screen the output shows what was there before.
+    if (!QTest::qWaitFor([&] { return HasTheCloseButtonOnly(TitleBarOf(weston, *shown)); }, 30000)) {
+        why = u"no title bar with the close button only; "_s + program.errors();
+        return std::nullopt;
+    }
+    return shown;
+}
+
 } // namespace
 
 // The programs on a Wayland desktop, with a compositor really running: where an X server
@@ -380,15 +397,10 @@ void WaylandDesktopTest::waylandClientHasTheCloseButtonOnly()
     Weston weston(Weston::Output::XWindow);
     QVERIFY2(weston.serves(), qPrintable(weston.why()));
     ProgramProcess program(edition.path, {}, DesktopEnvironment(weston, u"none"_s, QString()));
-    std::optional<QRect> shown;
-    QVERIFY2(
-        QTest::qWaitFor([&] { return (shown = weston.toplevelOf(program.pid(), edition.caption)).has_value(); }, 60000),
-        qPrintable(program.errors()));
+    QString why;
+    const std::optional<QRect> shown = FramedWindowOf(weston, program, edition.caption, why);
+    QVERIFY2(shown, qPrintable(why));
     QCOMPARE(shown->size(), edition.outer);
-
-    // Until the first frame is on screen the output shows what was there before.
-    QVERIFY2(QTest::qWaitFor([&] { return HasTheCloseButtonOnly(TitleBarOf(weston, *shown)); }, 30000),
-             qPrintable(program.errors()));
 
     weston.pointerTo(QPoint(shown->right() + 1, shown->top()) + CloseButtonPlace.center());
     X(u"xdotool"_s, {u"click"_s, u"1"_s});
@@ -403,11 +415,9 @@ void WaylandDesktopTest::waylandClientMovesByItsTitleBar()
     QVERIFY2(weston.serves(), qPrintable(weston.why()));
     const Edition &edition = PlainEdition();
     ProgramProcess program(edition.path, {}, DesktopEnvironment(weston, u"none"_s, QString()));
-    std::optional<QRect> shown;
-    QVERIFY2(
-        QTest::qWaitFor([&] { return (shown = weston.toplevelOf(program.pid(), edition.caption)).has_value(); }, 60000),
-        qPrintable(program.errors()));
-    QVERIFY(QTest::qWaitFor([&] { return HasTheCloseButtonOnly(TitleBarOf(weston, *shown)); }, 30000));
+    QString why;
+    const std::optional<QRect> shown = FramedWindowOf(weston, program, edition.caption, why);
+    QVERIFY2(shown, qPrintable(why));
 
     // The middle of the bar, clear of the icon, the title and the button.
     const QPoint grip(shown->center().x(), shown->top() + 11);
@@ -442,11 +452,9 @@ void WaylandDesktopTest::waylandClientsFileDialogResizesByItsEdges()
     QVERIFY2(weston.serves(), qPrintable(weston.why()));
     const Edition &edition = PlainEdition();
     ProgramProcess program(edition.path, {}, DesktopEnvironment(weston, u"none"_s, QString()));
-    std::optional<QRect> shown;
-    QVERIFY2(
-        QTest::qWaitFor([&] { return (shown = weston.toplevelOf(program.pid(), edition.caption)).has_value(); }, 60000),
-        qPrintable(program.errors()));
-    QVERIFY(QTest::qWaitFor([&] { return HasTheCloseButtonOnly(TitleBarOf(weston, *shown)); }, 30000));
+    QString why;
+    const std::optional<QRect> shown = FramedWindowOf(weston, program, edition.caption, why);
+    QVERIFY2(shown, qPrintable(why));
 
     // A click in 编辑框1 gives the window the keyboard, and Ctrl+O opens the box's file dialog.
     weston.pointerTo(shown->topLeft() + ClientAreaInFrame + TopLinesOf(Box::Source).center());
