@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -278,6 +279,37 @@ std::optional<QRect> FramedWindowOf(const Weston &weston, ProgramProcess &progra
     return shown;
 }
 
+// A drag with the first button from a place, 60 pixels right and 40 down, and where weston
+// shows the window of this caption at its end (nothing when it shows none).
+struct Drag
+{
+    QPoint by;
+    std::optional<QRect> window;
+    bool followed = false; // done said so before the wait ran out
+};
+
+// Weston acts on a drag from the moment the program asks it to, which may come after the
+// pointer's first steps: the pointer goes on stepping between the end and one pixel beside it
+// until done(window, by) says the window stands as the last step puts it.
+Drag DragFrom(Weston &weston, qint64 pid, const QString &caption, QPoint from,
+              const std::function<bool(const QRect &, QPoint)> &done)
+{
+    weston.pointerTo(from);
+    X(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
+    int step = 0;
+    Drag drag;
+    drag.followed = QTest::qWaitFor(
+        [&] {
+            drag.by = QPoint(60 + step++ % 2, 40);
+            weston.pointerTo(from + drag.by);
+            drag.window = weston.toplevelOf(pid, caption);
+            return drag.window && done(*drag.window, drag.by);
+        },
+        30000);
+    X(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
+    return drag;
+}
+
 } // namespace
 
 // The programs on a Wayland desktop, with a compositor really running: where an X server
@@ -421,26 +453,13 @@ void WaylandDesktopTest::waylandClientMovesByItsTitleBar()
 
     // The middle of the bar, clear of the icon, the title and the button.
     const QPoint grip(shown->center().x(), shown->top() + 11);
-    weston.pointerTo(grip);
-    X(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
-    // Weston moves the window with the pointer from the moment the program asks it to, which
-    // may come after the pointer's first steps: the pointer goes on stepping between two places
-    // until the window stands where the last step puts it.
-    int step = 0;
-    std::optional<QRect> moved;
-    const bool followed = QTest::qWaitFor(
-        [&] {
-            const QPoint by(60 + step++ % 2, 40);
-            weston.pointerTo(grip + by);
-            moved = weston.toplevelOf(program.pid(), edition.caption);
-            return moved && moved->topLeft() == shown->topLeft() + by;
-        },
-        30000);
-    X(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
-    QVERIFY2(followed, qPrintable(u"from %1,%2 to %3,%4"_s.arg(shown->x())
-                                      .arg(shown->y())
-                                      .arg(moved ? moved->x() : -1)
-                                      .arg(moved ? moved->y() : -1)));
+    const Drag drag = DragFrom(weston, program.pid(), edition.caption, grip,
+                               [&](const QRect &moved, QPoint by) { return moved.topLeft() == shown->topLeft() + by; });
+    const std::optional<QRect> &moved = drag.window;
+    QVERIFY2(drag.followed, qPrintable(u"from %1,%2 to %3,%4"_s.arg(shown->x())
+                                           .arg(shown->y())
+                                           .arg(moved ? moved->x() : -1)
+                                           .arg(moved ? moved->y() : -1)));
     QCOMPARE(moved->size(), shown->size());
 }
 
@@ -468,26 +487,15 @@ void WaylandDesktopTest::waylandClientsFileDialogResizesByItsEdges()
         },
         30000));
 
-    // As on the title bar, the pointer steps between two places until weston, which resizes
-    // from the moment the program asks it to, has given the dialog the size of the last step.
     const QPoint corner = dialog->bottomRight() - QPoint(1, 1);
-    weston.pointerTo(corner);
-    X(u"xdotool"_s, {u"mousedown"_s, u"1"_s});
-    int step = 0;
-    std::optional<QRect> resized;
-    const bool followed = QTest::qWaitFor(
-        [&] {
-            const QPoint by(60 + step++ % 2, 40);
-            weston.pointerTo(corner + by);
-            resized = weston.toplevelOf(program.pid(), u"打开文件"_s);
-            return resized && resized->size() == dialog->size() + QSize(by.x(), by.y());
-        },
-        30000);
-    X(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
-    QVERIFY2(followed, qPrintable(u"%1x%2, then %3x%4"_s.arg(dialog->width())
-                                      .arg(dialog->height())
-                                      .arg(resized ? resized->width() : -1)
-                                      .arg(resized ? resized->height() : -1)));
+    const Drag drag = DragFrom(weston, program.pid(), u"打开文件"_s, corner, [&](const QRect &resized, QPoint by) {
+        return resized.size() == dialog->size() + QSize(by.x(), by.y());
+    });
+    const std::optional<QRect> &resized = drag.window;
+    QVERIFY2(drag.followed, qPrintable(u"%1x%2, then %3x%4"_s.arg(dialog->width())
+                                           .arg(dialog->height())
+                                           .arg(resized ? resized->width() : -1)
+                                           .arg(resized ? resized->height() : -1)));
     QCOMPARE(resized->topLeft(), dialog->topLeft());
 }
 
