@@ -93,6 +93,29 @@ bool ReadsApartIn1252And8859_15(std::string_view sample)
     return sample.find_first_of("\xA4\xA6\xA8\xB4\xB8\xBC\xBD\xBE") != std::string_view::npos;
 }
 
+// Whether a quarter or more of the sample's bytes of 0xC0 or more, Windows-1252's and
+// ISO-8859-15's accented letters, stand in runs of three or more. Western languages write such
+// letters one or two at a time between plain ones, while the scripts whose letters all lie there
+// in their own code pages (Hebrew, Arabic, Greek, Cyrillic) write whole words of them.
+bool HoldsRunsOfAccentedLetters(std::string_view sample)
+{
+    constexpr std::size_t LongRun = 3;
+    std::size_t letters = 0;
+    std::size_t inLongRuns = 0;
+    std::size_t run = 0;
+    for (std::size_t at = 0; at <= sample.size(); ++at) {
+        if (at < sample.size() && static_cast<unsigned char>(sample[at]) >= 0xC0) {
+            ++letters;
+            ++run;
+            continue;
+        }
+        if (run >= LongRun)
+            inLongRuns += run;
+        run = 0;
+    }
+    return letters > 0 && inLongRuns * 4 >= letters;
+}
+
 } // namespace
 
 Judgement JudgeSample(std::string_view sample, std::size_t nonAsciiBytes)
@@ -134,8 +157,8 @@ Judgement JudgeSample(std::string_view sample, std::size_t nonAsciiBytes)
     const bool enough = nonAsciiBytes >= (IsDoubleByte(*answer) ? DoubleByteEvidence : SingleByteEvidence);
     const bool supported
         = IsDoubleByte(*answer) || answerSupport >= (IsLatinScript(*answer) ? LatinSupport : OtherSingleByteSupport);
-    const bool told
-        = (*answer != Encoding::Windows1252 && *answer != Encoding::Iso8859_15) || !ReadsApartIn1252And8859_15(sample);
+    const bool western = *answer == Encoding::Windows1252 || *answer == Encoding::Iso8859_15;
+    const bool told = !western || (!ReadsApartIn1252And8859_15(sample) && !HoldsRunsOfAccentedLetters(sample));
     if (enough && supported && told)
         judgement.confident = answer;
     return judgement;

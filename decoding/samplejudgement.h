@@ -26,7 +26,11 @@ struct Judgement
 // more for it (48 for the double-byte encodings of Chinese, Japanese and Korean, 32 for the
 // others), a single-byte code page also scores with ICU for the same text (30 or more for the
 // Latin-script ones, 10 for the others), and it is not Windows-1252 or ISO-8859-15 where the
-// sample holds a byte that those two read apart. On the measured files no answer passing this
-// was wrong: 48 is twice the largest count at which a double-byte answer was wrong (24), and no
-// single-byte answer with ICU's score was wrong with more than 16 such bytes.
+// sample holds a byte that those two read apart or where a quarter of its bytes of 0xC0 or more
+// stand in runs of three or more. On the measured files no answer passing this was wrong: 48 is
+// twice the largest count at which a double-byte answer was wrong (24), no single-byte answer
+// with ICU's score was wrong with more than 16 such bytes, and such runs held at most 1 in 100
+// of those bytes in the Western files but 93 in 100 in a Hebrew catalogue of mostly English
+// entries, whose typographic quotes (Windows-1252's bytes in Windows-1255 too) had both
+// detectors take it for Windows-1252: 828 bytes of 0x80 or more, ICU's score 66.
 Judgement JudgeSample(std::string_view sample, std::size_t nonAsciiBytes);

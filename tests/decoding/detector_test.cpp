@@ -60,27 +60,60 @@ bool Offers(const Detection &detection, std::string_view file, std::string_view 
     return false;
 }
 
+// The text made into `encoding`'s bytes is either read right or asked about with its right
+// reading offered.
+void ExpectReadRightOrOffered(std::string_view language, const std::string &text, Encoding encoding)
+{
+    const std::string file = IconvBytes(text, encoding);
+    const Detection detection = Detect(file);
+    const std::string what = std::string(language) + " in " + std::string(EncodingName(encoding)) + ", "
+                             + std::to_string(file.size()) + " bytes";
+    ASSERT_NE(detection.outcome, Outcome::Binary) << what;
+    if (detection.outcome == Outcome::Decided)
+        EXPECT_EQ(DecodedAs(detection.encoding, file), text) << what << ": " << EncodingName(detection.encoding);
+    else
+        EXPECT_TRUE(Offers(detection, file, text)) << what;
+}
+
 // The short files (one line), the texts as they are and four times as long, each in every
 // encoding it is tried in, with the encodings that detection decides on the longest.
 TEST(EncodingDetector, ReadsEveryRealTextRightOrAsksWithTheRightEncodingOffered)
 {
     for (const SampleText &sample : SampleTexts()) {
         for (const Encoding encoding : sample.encodings) {
-            for (const std::string &text :
-                 {FirstLine(sample.text), std::string(sample.text), Repeated(sample.text, 4)}) {
-                const std::string file = IconvBytes(text, encoding);
-                const Detection detection = Detect(file);
-                const std::string what = std::string(sample.language) + " in " + std::string(EncodingName(encoding))
-                                         + ", " + std::to_string(file.size()) + " bytes";
-                ASSERT_NE(detection.outcome, Outcome::Binary) << what;
-                if (detection.outcome == Outcome::Decided)
-                    EXPECT_EQ(DecodedAs(detection.encoding, file), text)
-                        << what << ": " << EncodingName(detection.encoding);
-                else
-                    EXPECT_TRUE(Offers(detection, file, text)) << what;
-            }
+            for (const std::string &text : {FirstLine(sample.text), std::string(sample.text), Repeated(sample.text, 4)})
+                ExpectReadRightOrOffered(sample.language, text, encoding);
         }
     }
+}
+
+// A Hebrew catalogue of which most entries are still in English: Windows-1255 writes the
+// typographic quotes and apostrophes where Windows-1252 does, so uchardet takes the file for
+// Windows-1252 and ICU's English model agrees with it, and the Hebrew would show as accented
+// Latin letters.
+TEST(EncodingDetector, DoesNotTakeHebrewAmongEnglishForWindows1252)
+{
+    const std::string text = "The “default” profile is used when the device doesn’t name one of its own.\n"
+                             "Set the key to “flat” for a constant factor, or to “adaptive” to follow the movement.\n"
+                             "A “\\n” separated list of “name:value” pairs, as given by the “color-scheme” setting.\n"
+                             "If the file can’t be read, the “last good” copy is restored and a warning is shown.\n"
+                             "The window’s “compact” layout hides the toolbar until the pointer reaches the top.\n"
+                             "<b>עדכונים אוטומטיים</b>\n"
+                             "שגיאה בקריאת הקובץ\n"
+                             "בחר קובץ לפתיחה\n"
+                             "שמור את השינויים לפני היציאה\n"
+                             "לא ניתן למחוק את הקובץ שבחרת.\n"
+                             "הגדרות מתקדמות\n"
+                             "When “autosave” is on, the document is written back every few minutes without asking.\n"
+                             "The list of recent files keeps the last twenty entries; older ones are dropped first.\n"
+                             "Choose “system” to follow the desktop’s theme, or “light” and “dark” to keep one.\n"
+                             "Lines that end in a backslash are joined to the next before the key is read.\n"
+                             "The pointer speed is a number between -1 and 1, where 0 is the device’s own speed.\n"
+                             "Whether the clock shows seconds; this costs a little power on laptops.\n"
+                             "The name of the font used for the “monospace” family in terminals and editors.\n"
+                             "If “true”, the screen is locked when the lid is closed or the system goes to sleep.\n";
+    for (const std::string &fixture : {text, Repeated(text, 8)})
+        ExpectReadRightOrOffered("Hebrew among English", fixture, Encoding::Windows1255);
 }
 
 TEST(EncodingDetector, DecidesTheLongTextsOfEveryEncodingButTheLatinOnesItCannotTellApart)
