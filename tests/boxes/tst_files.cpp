@@ -646,7 +646,10 @@ void FilesTest::ctrlSInTheResultBoxSavesTheResult()
 }
 
 // Ctrl+S as soon as the file is dropped: the rest goes in first, its progress shown at once, and
-// the dialog comes once the whole text is there to be saved.
+// the dialog comes once the whole text is there to be saved. The key goes straight to the box:
+// through the window, Ctrl and S would come with a turn of the event loop between them, in which
+// the read's first turn may outlast the progress's second (under a sanitizer on a busy machine),
+// and S would then go to the progress shown in front of the box, as a user's key would.
 void FilesTest::ctrlSWhileAFileGoesInSavesTheWholeText()
 {
     const QByteArray lines = ManyLines();
@@ -655,7 +658,7 @@ void FilesTest::ctrlSWhileAFileGoesInSavesTheWholeText()
     auto *progress = source().findChild<QProgressDialog *>();
     QVERIFY(progress);
     ShowWatch progressWatch(*progress);
-    SendCtrlS(m_window->window(), source());
+    QTest::keyClick(&source(), Qt::Key_S, Qt::ControlModifier);
     const bool progressShown = progressWatch.shown();
     auto *dialog = WaitForChild<QFileDialog>(source());
     QVERIFY(dialog);
