@@ -11,19 +11,8 @@ constexpr std::size_t HistoryBudget = std::size_t{64} << 20;
 
 } // namespace
 
-void BoxDocument::replace(std::size_t from, std::size_t to, std::string_view text, EditHistory::Kind kind)
-{
-    if (from == to && text.empty())
-        return;
-    const TextBuffer::Span removed = m_text.span(from, to);
-    m_text.remove(from, to);
-    m_text.insert(from, text);
-    m_history.record(from, removed, text.size(), text.ends_with("\r\n"), kind);
-    limitHistory();
-    changed({from, to - from, text.size()});
-}
-
-void BoxDocument::replaceBySpan(std::size_t from, std::size_t to, const TextBuffer::Span &text, EditHistory::Kind kind)
+template<typename Text>
+void BoxDocument::replaceWith(std::size_t from, std::size_t to, const Text &text, EditHistory::Kind kind)
 {
     if (from == to && text.empty())
         return;
@@ -35,6 +24,16 @@ void BoxDocument::replaceBySpan(std::size_t from, std::size_t to, const TextBuff
     m_history.record(from, removed, text.size(), endsInBreak, kind);
     limitHistory();
     changed({from, to - from, text.size()});
+}
+
+void BoxDocument::replace(std::size_t from, std::size_t to, std::string_view text, EditHistory::Kind kind)
+{
+    replaceWith(from, to, text, kind);
+}
+
+void BoxDocument::replaceBySpan(std::size_t from, std::size_t to, const TextBuffer::Span &text, EditHistory::Kind kind)
+{
+    replaceWith(from, to, text, kind);
 }
 
 void BoxDocument::append(std::string_view text)

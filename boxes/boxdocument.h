@@ -41,6 +41,9 @@ public:
     std::size_t boundaryAtOrBefore(std::size_t offset) const;
 
 private:
+    // Either form of the text: bytes, copied in, or a span, put in as it is.
+    template<typename Text>
+    void replaceWith(std::size_t from, std::size_t to, const Text &text, EditHistory::Kind kind);
     void changed(const TextChange &change);
     void limitHistory();
 
